@@ -1,5 +1,6 @@
 #include "winlib/controls/Image.h"
 #include "winlib/graphics/Bitmap.h"
+#include "winlib/streaming/Lexer.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QPainter>
@@ -94,8 +95,16 @@ bool TImage::ReadProperty(TReader& reader, const TPropertyNode& property)
     else if (property.Name == "Proportional")
         SetProportional(reader.ReadBoolean(property));
     else if (property.Name == "Picture.Resource") {
+        const String name = reader.ReadString(property);
         auto bitmap = std::make_unique<TBitmap>();
-        bitmap->LoadFromResourceName(reader.ReadString(property));
+        try {
+            bitmap->LoadFromResourceName(name);
+        } catch (const EOutOfResources&) {
+            throw; // the system's fault, not the description's
+        } catch (const Exception& e) {
+            DescriptionError(property.Line, "expected an embedded BMP picture for " + property.Name +
+                                                ", found '" + name + "': " + e.Message());
+        }
         m_picture.SetGraphic(std::move(bitmap));
     } else
         return TControl::ReadProperty(reader, property);
