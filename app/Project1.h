@@ -1,0 +1,6 @@
+#pragma once
+
+#include "winlib/forms/Application.h"
+
+// The program's entry point: brings up the main window and runs until it is closed.
+int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "winlib/controls/Control.h"
+
+// A push button: a click, Space while it has focus, or Click() runs OnClick.
+class TButton : public TControl
+{
+public:
+    explicit TButton(TComponent* Owner);
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+    int TabOrder() const override { return m_tabOrder; }
+    void SetTabOrder(int tabOrder);
+
+    void Click();
+
+    TNotifyEvent OnClick;
+
+    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+
+private:
+    int m_tabOrder = 0;
+};

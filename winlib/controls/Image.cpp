@@ -1,0 +1,103 @@
+#include "winlib/controls/Image.h"
+#include "winlib/graphics/Bitmap.h"
+#include "winlib/streaming/Reader.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class ImageWidget : public QWidget
+{
+public:
+    explicit ImageWidget(TImage& image) : m_image(image) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_image.Paint(painter);
+    }
+
+private:
+    TImage& m_image;
+};
+
+} // namespace
+
+TImage::TImage(TComponent* Owner) : TControl(Owner)
+{
+    SetWidget(new ImageWidget(*this));
+    m_picture.OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TCanvas* TImage::Canvas()
+{
+    if (!m_picture.Graphic()) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetSize(Width(), Height());
+        m_picture.SetGraphic(std::move(bitmap));
+    }
+    auto* bitmap = dynamic_cast<TBitmap*>(m_picture.Graphic());
+    if (!bitmap)
+        throw EInvalidOperation("Can only modify an image if it contains a bitmap");
+    return bitmap->Canvas();
+}
+
+void TImage::SetCenter(bool center)
+{
+    m_center = center;
+    Invalidate();
+}
+
+void TImage::SetProportional(bool proportional)
+{
+    m_proportional = proportional;
+    Invalidate();
+}
+
+TRect TImage::DestRect() const
+{
+    std::int64_t w = m_picture.Width();
+    std::int64_t h = m_picture.Height();
+    const int cw = Width();
+    const int ch = Height();
+    if (m_proportional && w > 0 && h > 0 && (w > cw || h > ch)) {
+        if (w * ch > h * cw) {
+            h = h * cw / w;
+            w = cw;
+        } else {
+            w = w * ch / h;
+            h = ch;
+        }
+    }
+    int x = 0;
+    int y = 0;
+    if (m_center) {
+        x = static_cast<int>((cw - w) / 2);
+        y = static_cast<int>((ch - h) / 2);
+    }
+    return TRect{x, y, x + static_cast<int>(w), y + static_cast<int>(h)};
+}
+
+void TImage::Paint(QPainter& painter)
+{
+    // Without a picture the panel draws nothing and its parent shows through.
+    if (TGraphic* graphic = m_picture.Graphic())
+        graphic->Draw(painter, DestRect());
+}
+
+bool TImage::ReadProperty(TReader& reader, const TPropertyNode& property)
+{
+    if (property.Name == "Center")
+        SetCenter(reader.ReadBoolean(property));
+    else if (property.Name == "Proportional")
+        SetProportional(reader.ReadBoolean(property));
+    else if (property.Name == "Picture.Resource") {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->LoadFromResourceName(reader.ReadString(property));
+        m_picture.SetGraphic(std::move(bitmap));
+    } else
+        return TControl::ReadProperty(reader, property);
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "winlib/controls/Control.h"
+#include "winlib/graphics/Canvas.h"
+#include "winlib/graphics/Picture.h"
+
+class QPainter;
+
+// A panel that shows a picture.
+class TImage : public TControl
+{
+public:
+    explicit TImage(TComponent* Owner);
+
+    TPicture* Picture() { return &m_picture; }
+    // The canvas of the picture's bitmap. A panel without a picture first gets a white bitmap of
+    // its size at this moment, which it keeps from then on.
+    TCanvas* Canvas();
+    bool Center() const { return m_center; }
+    void SetCenter(bool center);
+    bool Proportional() const { return m_proportional; }
+    void SetProportional(bool proportional);
+
+    // Where the picture is drawn, in the panel's coordinates.
+    TRect DestRect() const;
+    void Paint(QPainter& painter);
+
+    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+
+private:
+    TPicture m_picture;
+    bool m_center = false;
+    bool m_proportional = false;
+};

@@ -1,0 +1,125 @@
+#include "winlib/forms/Application.h"
+#include "winlib/forms/Form.h"
+#include "winlib/graphics/Canvas.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+int CmdShow = SW_SHOWNORMAL;
+void (*InitProc)() = nullptr;
+
+namespace {
+
+// Errors thrown while Qt delivers an event stop here, so none unwinds through Qt.
+class TQtApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application->HandleException();
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr), m_qt(std::make_unique<TQtApplication>(argc, argv))
+{
+    Application = this;
+    SetTitle(TitleFromFileName(QCoreApplication::applicationFilePath().toStdString()));
+    m_qt->setQuitOnLastWindowClosed(false);
+    if (QFile::exists(QStringLiteral(":/MAINICON")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Canvases give their device contexts back whenever the application goes idle.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [] { TCanvas::FreeMemoryContexts(); });
+}
+
+TApplication::~TApplication()
+{
+    // The forms go while Qt is still there.
+    DestroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (InitProc)
+        InitProc();
+}
+
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    if (CmdShow == SW_SHOWMAXIMIZED)
+        m_mainForm->SetWindowState(TWindowState::wsMaximized);
+    else if (CmdShow == SW_SHOWMINNOACTIVE) {
+        m_mainForm->SetWindowState(TWindowState::wsMinimized);
+        m_mainForm->SetShowWithoutActivating(true);
+    }
+    m_mainForm->Show();
+    if (!m_terminated)
+        QApplication::exec();
+    m_terminated = false; // a later Run takes events again
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::SetTitle(const String& title)
+{
+    m_title = title;
+    // Names the program to the desktop (the X11 class) without touching window titles.
+    QCoreApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    QWidget* owner = m_mainForm ? m_mainForm->Widget() : nullptr;
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(m_title),
+                    QString::fromStdString(ExceptionText(E.Message())), QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void TApplication::HandleException()
+{
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception(""));
+    }
+}
+
+String TApplication::ExceptionText(const String& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+String TApplication::TitleFromFileName(const String& path)
+{
+    QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+    return (name.left(1) + name.mid(1).toLower()).toStdString();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "winlib/classes/Component.h"
+#include "winlib/forms/FormClass.h"
+#include "winlib/graphics/Color.h"
+#include "winlib/graphics/Font.h"
+
+#include <string_view>
+#include <vector>
+
+class QWidget;
+class TControl;
+
+enum class TWindowState
+{
+    wsNormal,
+    wsMinimized,
+    wsMaximized,
+};
+
+// A top-level window. Creating one reads the stored description of its class, which lays out its
+// controls; Left, Top, Width and Height are its outer rectangle, frame included.
+class TForm : public TComponent
+{
+public:
+    TForm(TComponent* Owner, const TFormClass& formClass);
+    // Builds the form from the given description instead of the stored one.
+    TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description);
+    ~TForm() override;
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void SetBounds(int left, int top, int width, int height);
+    String Caption() const;
+    void SetCaption(const String& caption);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font);
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+    int TextHeight() const { return m_textHeight; }
+    bool Scaled() const { return m_scaled; }
+    bool OldCreateOrder() const { return m_oldCreateOrder; }
+    TWindowState WindowState() const { return m_windowState; }
+    void SetWindowState(TWindowState state) { m_windowState = state; }
+    // Shows the window without taking the focus from the active one.
+    void SetShowWithoutActivating(bool value) { m_showWithoutActivating = value; }
+
+    int ControlCount() const { return static_cast<int>(m_controls.size()); }
+    TControl* Controls(int index) const { return m_controls.at(index); }
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // The first control in tab order, which gets the focus when the window becomes active.
+    TControl* FirstTabControl() const;
+    void UpdateTabOrder();
+
+    void Show();
+    void Close();
+    bool Visible() const;
+
+    QWidget* Widget() const { return m_widget; }
+
+    // How the window measures the height of "0" in its font; tests put their own in.
+    using TTextHeightMeter = int (*)(const TFont& font);
+    static void SetTextHeightMeter(TTextHeightMeter meter);
+    static int MeasureTextHeight(const TFont& font);
+
+    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+    void Loaded() override;
+
+protected:
+    // For the fields of a derived form: the component that its description created by that name.
+    template <class T>
+    T* Published(const String& name) const
+    {
+        T* component = dynamic_cast<T*>(FindComponent(name));
+        if (!component)
+            MissingPublished(name);
+        return component;
+    }
+
+private:
+    [[noreturn]] void MissingPublished(const String& name) const;
+    void ScaleControls(int multiplier, int divider);
+    void ApplyColor();
+
+    friend class TFormWidget;
+    void FrameKnown();
+    void Activated();
+    void Closed();
+
+    QWidget* m_widget = nullptr;
+    String m_className;
+    std::vector<TControl*> m_controls;
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    TColor m_color = clBtnFace;
+    TFont m_font;
+    int m_pixelsPerInch = 96;
+    int m_textHeight = 13;
+    bool m_scaled = true;
+    bool m_oldCreateOrder = false;
+    bool m_frameFitted = false;
+    bool m_showWithoutActivating = false;
+    TWindowState m_windowState = TWindowState::wsNormal;
+};

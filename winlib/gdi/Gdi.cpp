@@ -1,0 +1,276 @@
+#include "winlib/gdi/Gdi.h"
+#include "winlib/gdi/GdiFaults.h"
+#include "winlib/gdi/GdiPaint.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+struct Storage
+{
+    QImage Pixels; // the bitmap's own pixels; null for foreign ones
+    QImage Opaque; // for foreign pixels: an upright copy to paint, made on the first paint
+};
+
+namespace {
+
+std::string s_lastError;
+
+struct Fault
+{
+    int Succeeding = 0;
+    std::string ErrorText;
+};
+std::array<std::optional<Fault>, 2> s_faults;
+
+// True when the call is to fail now.
+bool Failing(TGdiCall call)
+{
+    auto& fault = s_faults[static_cast<std::size_t>(call)];
+    if (!fault)
+        return false;
+    if (fault->Succeeding > 0) {
+        --fault->Succeeding;
+        return false;
+    }
+    s_lastError = fault->ErrorText;
+    return true;
+}
+
+// A bitmap over its own pixels.
+HBITMAP Adopt(QImage image)
+{
+    auto* bitmap = new BitmapObject;
+    bitmap->Width = image.width();
+    bitmap->Height = image.height();
+    bitmap->Bits = image.bits();
+    bitmap->Stride = image.bytesPerLine();
+    bitmap->Store = new Storage{std::move(image), {}};
+    return bitmap;
+}
+
+// An upright copy with the unused byte set, so that no target takes it for transparency.
+QImage OpaqueCopy(HBITMAP bitmap)
+{
+    QImage copy(bitmap->Width, bitmap->Height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap->Height; ++y) {
+        auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
+        for (int x = 0; x < bitmap->Width; ++x)
+            to[x] = LoadPixel(bitmap, x, y) | 0xFF000000;
+    }
+    return copy;
+}
+
+std::uint32_t ReadLE32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// A 32-bit uncompressed BMP whose pixels can be read where they are; nullopt for anything else.
+struct BmpLayout
+{
+    int Width;
+    int Height;
+    bool BottomUp;
+    const std::uint8_t* Pixels;
+};
+std::optional<BmpLayout> InPlaceLayout(const std::uint8_t* file, std::size_t size)
+{
+    constexpr std::size_t fileHeader = 14;
+    if (size < fileHeader + 40 || file[0] != 'B' || file[1] != 'M')
+        return std::nullopt;
+    const std::uint32_t offset = ReadLE32(file + 10);
+    const std::uint8_t* info = file + fileHeader;
+    const std::uint32_t headerSize = ReadLE32(info);
+    const auto width = static_cast<std::int32_t>(ReadLE32(info + 4));
+    const auto height = static_cast<std::int32_t>(ReadLE32(info + 8));
+    const unsigned bitCount = info[14] | (info[15] << 8);
+    const std::uint32_t compression = ReadLE32(info + 16);
+    constexpr std::uint32_t BI_RGB = 0;
+    if (headerSize < 40 || bitCount != 32 || compression != BI_RGB || width <= 0 || height == 0 ||
+        height == INT32_MIN)
+        return std::nullopt;
+    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    const std::uint64_t bytes = rows * static_cast<std::uint64_t>(width) * 4;
+    if (offset > size || bytes > size - offset)
+        return std::nullopt;
+    return BmpLayout{width, static_cast<int>(rows), height > 0, file + offset};
+}
+
+} // namespace
+
+HBITMAP CreateBitmap(int width, int height)
+{
+    s_lastError.clear();
+    if (Failing(TGdiCall::CreateBitmap) || width < 0 || height < 0)
+        return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull() && width > 0 && height > 0)
+        return nullptr;
+    image.fill(0xFF000000);
+    return Adopt(std::move(image));
+}
+
+HBITMAP CreateBitmapFromBmp(const std::uint8_t* file, std::size_t size)
+{
+    s_lastError.clear();
+    if (Failing(TGdiCall::CreateBitmap))
+        return nullptr;
+    if (const auto layout = InPlaceLayout(file, size)) {
+        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(layout->Width) * 4;
+        auto* bitmap = new BitmapObject;
+        bitmap->Width = layout->Width;
+        bitmap->Height = layout->Height;
+        // Read-only memory: a write first gives the bitmap pixels of its own.
+        auto* first = const_cast<std::uint8_t*>(layout->Pixels);
+        bitmap->Bits = layout->BottomUp ? first + (layout->Height - 1) * rowBytes : first;
+        bitmap->Stride = layout->BottomUp ? -rowBytes : rowBytes;
+        bitmap->Shared = true;
+        bitmap->Store = new Storage;
+        return bitmap;
+    }
+    QImage decoded;
+    if (!decoded.loadFromData(file, static_cast<int>(size), "BMP")) {
+        s_lastError = InvalidBitmapText;
+        return nullptr;
+    }
+    return Adopt(decoded.convertToFormat(QImage::Format_RGB32));
+}
+
+void DeleteObject(HBITMAP bitmap)
+{
+    if (!bitmap)
+        return;
+    delete bitmap->Store;
+    delete bitmap;
+}
+
+void UnshareBitmap(HBITMAP bitmap)
+{
+    Storage& store = *bitmap->Store;
+    store.Pixels = OpaqueCopy(bitmap);
+    store.Opaque = QImage();
+    bitmap->Bits = store.Pixels.bits();
+    bitmap->Stride = store.Pixels.bytesPerLine();
+    bitmap->Shared = false;
+}
+
+HDC CreateCompatibleDC()
+{
+    s_lastError.clear();
+    if (Failing(TGdiCall::CreateDC))
+        return nullptr;
+    return new DeviceContext;
+}
+
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
+{
+    HBITMAP previous = dc->Bitmap;
+    dc->Bitmap = bitmap;
+    return previous;
+}
+
+void DeleteDC(HDC dc)
+{
+    delete dc;
+}
+
+const std::string& GetLastErrorText()
+{
+    return s_lastError;
+}
+
+void FillRect(HDC dc, const TRect& rect, COLORREF brush)
+{
+    HBITMAP b = dc->Bitmap;
+    if (!b)
+        return;
+    const int left = std::max(rect.Left, 0);
+    const int top = std::max(rect.Top, 0);
+    const int right = std::min(rect.Right, b->Width);
+    const int bottom = std::min(rect.Bottom, b->Height);
+    if (left >= right || top >= bottom)
+        return;
+    if (b->Shared)
+        UnshareBitmap(b);
+    const std::uint32_t pixel = ToPixel(brush);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            StorePixel(b, x, y, pixel);
+}
+
+COLORREF GetSysColor(int index)
+{
+    struct Entry
+    {
+        QPalette::ColorGroup Group;
+        QPalette::ColorRole Role;
+    };
+    using P = QPalette;
+    // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
+    static constexpr std::array<std::optional<Entry>, 31> table{{
+        Entry{P::Active, P::Button},           // scroll bar
+        Entry{P::Active, P::Dark},             // desktop
+        Entry{P::Active, P::Highlight},        // active caption
+        Entry{P::Inactive, P::Highlight},      // inactive caption
+        Entry{P::Active, P::Window},           // menu
+        Entry{P::Active, P::Base},             // window
+        Entry{P::Active, P::Shadow},           // window frame
+        Entry{P::Active, P::WindowText},       // menu text
+        Entry{P::Active, P::WindowText},       // window text
+        Entry{P::Active, P::HighlightedText},  // caption text
+        Entry{P::Active, P::Window},           // active border
+        Entry{P::Active, P::Window},           // inactive border
+        Entry{P::Active, P::Mid},              // application workspace
+        Entry{P::Active, P::Highlight},        // highlight
+        Entry{P::Active, P::HighlightedText},  // highlight text
+        Entry{P::Active, P::Button},           // button face
+        Entry{P::Active, P::Dark},             // button shadow
+        Entry{P::Disabled, P::Text},           // grey text
+        Entry{P::Active, P::ButtonText},       // button text
+        Entry{P::Inactive, P::HighlightedText},// inactive caption text
+        Entry{P::Active, P::Light},            // button highlight
+        Entry{P::Active, P::Shadow},           // 3-D dark shadow
+        Entry{P::Active, P::Midlight},         // 3-D light
+        Entry{P::Active, P::ToolTipText},      // tooltip text
+        Entry{P::Active, P::ToolTipBase},      // tooltip background
+        std::nullopt,
+        Entry{P::Active, P::Link},             // hot-tracked item
+        Entry{P::Active, P::Highlight},        // active caption gradient
+        Entry{P::Inactive, P::Highlight},      // inactive caption gradient
+        Entry{P::Active, P::Highlight},        // menu highlight
+        Entry{P::Active, P::Window},           // menu bar
+    }};
+    if (index < 0 || index >= static_cast<int>(table.size()) || !table[index])
+        return 0;
+    const QColor c = QGuiApplication::palette().color(table[index]->Group, table[index]->Role);
+    return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+void PaintBitmap(QPainter& painter, HBITMAP bitmap, const QRect& target)
+{
+    Storage& store = *bitmap->Store;
+    if (!bitmap->Shared) {
+        painter.drawImage(target, store.Pixels);
+        return;
+    }
+    if (store.Opaque.isNull())
+        store.Opaque = OpaqueCopy(bitmap);
+    painter.drawImage(target, store.Opaque);
+}
+
+void SetGdiFault(TGdiCall call, int succeeding, std::string errorText)
+{
+    s_faults[static_cast<std::size_t>(call)] = Fault{succeeding, std::move(errorText)};
+}
+
+void ClearGdiFaults()
+{
+    s_faults.fill(std::nullopt);
+}

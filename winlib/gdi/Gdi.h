@@ -1,0 +1,115 @@
+#pragma once
+
+// The drawing services: 32-bit bitmaps, device contexts that draw on them, and system colours.
+// Failures are reported as null handles; GetLastErrorText() then tells why, or is empty.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+using COLORREF = std::uint32_t; // 0x00BBGGRR
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+struct TRect
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool operator==(const TRect&) const = default;
+};
+
+// A bitmap's pixels: rows of 32-bit words 0xXXRRGGBB (blue, green, red, unused byte in memory).
+struct BitmapObject
+{
+    std::uint8_t* Bits = nullptr; // the top row
+    std::ptrdiff_t Stride = 0;    // from one row to the one below it; negative for bottom-up data
+    int Width = 0;
+    int Height = 0;
+    bool Shared = false;          // the pixels belong to someone else and are copied before a write
+    struct Storage* Store = nullptr;
+};
+using HBITMAP = BitmapObject*;
+
+struct DeviceContext
+{
+    HBITMAP Bitmap = nullptr;
+};
+using HDC = DeviceContext*;
+
+// A bitmap of width × height in the display's pixel format, black.
+HBITMAP CreateBitmap(int width, int height);
+// A bitmap over a Windows BMP file in memory. 32-bit uncompressed files are used in place, so the
+// memory must outlive the bitmap; other formats are decoded into a copy.
+HBITMAP CreateBitmapFromBmp(const std::uint8_t* file, std::size_t size);
+void DeleteObject(HBITMAP bitmap);
+
+HDC CreateCompatibleDC();
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
+void DeleteDC(HDC dc);
+
+const std::string& GetLastErrorText();
+// The reason given when a BMP file cannot be read.
+constexpr const char* InvalidBitmapText = "Bitmap image is not valid";
+
+// Gives the bitmap pixels of its own before they are written.
+void UnshareBitmap(HBITMAP bitmap);
+
+// Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
+inline std::uint32_t LoadPixel(HBITMAP b, int x, int y)
+{
+    std::uint32_t v;
+    std::memcpy(&v, b->Bits + y * b->Stride + x * 4, sizeof v);
+    return v;
+}
+
+inline void StorePixel(HBITMAP b, int x, int y, std::uint32_t v)
+{
+    std::memcpy(b->Bits + y * b->Stride + x * 4, &v, sizeof v);
+}
+
+inline bool Contains(HBITMAP b, int x, int y)
+{
+    return b && static_cast<unsigned>(x) < static_cast<unsigned>(b->Width) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(b->Height);
+}
+
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    if (!Contains(dc->Bitmap, x, y))
+        return CLR_INVALID;
+    const std::uint32_t v = LoadPixel(dc->Bitmap, x, y);
+    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+}
+
+inline std::uint32_t ToPixel(COLORREF c)
+{
+    return 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// Returns the colour written, or CLR_INVALID when (x, y) is outside the bitmap.
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    HBITMAP b = dc->Bitmap;
+    if (!Contains(b, x, y))
+        return CLR_INVALID;
+    if (b->Shared)
+        UnshareBitmap(b);
+    StorePixel(b, x, y, ToPixel(color));
+    return color & 0x00FFFFFF;
+}
+
+// Fills the rectangle, clipped to the bitmap, with a solid brush of the colour.
+void FillRect(HDC dc, const TRect& rect, COLORREF brush);
+
+// The desktop's colour for a system colour index; 0 for an index that names none.
+COLORREF GetSysColor(int index);
+
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNTEXT = 18;

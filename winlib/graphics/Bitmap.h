@@ -1,0 +1,33 @@
+#pragma once
+
+#include "winlib/graphics/Canvas.h"
+#include "winlib/graphics/Graphic.h"
+#include "winlib/sysutils/Exceptions.h"
+
+#include <memory>
+
+// A 32-bit bitmap with a canvas.
+class TBitmap : public TGraphic
+{
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    int Width() const override { return m_handle ? m_handle->Width : 0; }
+    int Height() const override { return m_handle ? m_handle->Height : 0; }
+    HBITMAP Handle() const { return m_handle; }
+    TCanvas* Canvas();
+
+    // Replaces the pixels with white ones of the new size.
+    void SetSize(int width, int height);
+    // Loads a BMP file from the program's embedded resources; 32-bit files are used in place.
+    void LoadFromResourceName(const String& name);
+
+    void Draw(QPainter& painter, const TRect& rect) override;
+
+private:
+    void Replace(HBITMAP handle);
+
+    HBITMAP m_handle = nullptr;
+    std::unique_ptr<TCanvas> m_canvas;
+};

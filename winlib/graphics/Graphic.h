@@ -1,0 +1,26 @@
+#pragma once
+
+#include "winlib/classes/Object.h"
+#include "winlib/gdi/Gdi.h"
+
+class QPainter;
+
+// A picture that can be drawn: the base of bitmaps and other image kinds.
+class TGraphic : public TObject
+{
+public:
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool Empty() const { return Width() == 0 || Height() == 0; }
+
+    virtual void Draw(QPainter& painter, const TRect& rect) = 0;
+
+    TNotifyEvent OnChange;
+
+protected:
+    void Changed()
+    {
+        if (OnChange)
+            OnChange(this);
+    }
+};

@@ -1,0 +1,15 @@
+#include "winlib/graphics/Picture.h"
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
+{
+    m_graphic = std::move(graphic);
+    if (m_graphic)
+        m_graphic->OnChange = [this](TObject*) { Changed(); };
+    Changed();
+}
+
+void TPicture::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}

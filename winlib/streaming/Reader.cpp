@@ -1,0 +1,200 @@
+#include "winlib/streaming/Reader.h"
+#include "winlib/controls/Button.h"
+#include "winlib/controls/Image.h"
+#include "winlib/forms/Form.h"
+#include "winlib/forms/FormClass.h"
+#include "winlib/graphics/Font.h"
+#include "winlib/streaming/Lexer.h"
+#include "winlib/streaming/Parser.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace {
+
+using TControlFactory = TControl* (*)(TComponent* owner);
+
+template <class T>
+TControl* Create(TComponent* owner)
+{
+    return new T(owner);
+}
+
+const std::pair<const char*, TControlFactory> ControlClasses[] = {
+    {"TImage", &Create<TImage>},
+    {"TButton", &Create<TButton>},
+};
+
+const std::pair<const char*, TColor> ColorNames[] = {
+    {"clBlack", clBlack},         {"clWhite", clWhite},   {"clBtnFace", clBtnFace},
+    {"clBtnText", clBtnText},     {"clWindow", clWindow}, {"clWindowText", clWindowText},
+};
+
+const std::pair<const char*, int> CharsetNames[] = {
+    {"ANSI_CHARSET", 0},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+};
+
+const std::pair<const char*, TFontStyle> FontStyleNames[] = {
+    {"fsBold", TFontStyle::fsBold},
+    {"fsItalic", TFontStyle::fsItalic},
+    {"fsUnderline", TFontStyle::fsUnderline},
+    {"fsStrikeOut", TFontStyle::fsStrikeOut},
+};
+
+template <class T, std::size_t N>
+const T* Find(const std::pair<const char*, T> (&table)[N], const String& name)
+{
+    for (const auto& [key, value] : table)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+template <class T, std::size_t N>
+String Names(const std::pair<const char*, T> (&table)[N])
+{
+    String names;
+    for (std::size_t i = 0; i < N; ++i)
+        names += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + String(table[i].first);
+    return names;
+}
+
+String Describe(const TValue& value)
+{
+    switch (value.Kind) {
+    case TValue::TKind::Integer:
+        return std::to_string(value.Integer);
+    case TValue::TKind::String:
+        return "'" + value.Text + "'";
+    case TValue::TKind::Ident:
+        return value.Text;
+    case TValue::TKind::Set:
+        return "a set";
+    }
+    return {};
+}
+
+} // namespace
+
+void TReader::Expected(const TPropertyNode& property, const String& what) const
+{
+    DescriptionError(property.Line, "expected " + what + " for " + property.Name + ", found " +
+                                        Describe(property.Value));
+}
+
+void TReader::ReadForm(std::string_view text)
+{
+    const TObjectNode root = ParseFormDescription(text);
+    if (root.ClassName != m_class.ClassName)
+        DescriptionError(root.Line, "expected an object of class " + m_class.ClassName +
+                                        ", found " + root.ClassName);
+    m_root.SetName(root.Name);
+    ReadProperties(m_root, root);
+    for (const TObjectNode& child : root.Children)
+        ReadControl(child);
+    for (int i = 0; i < m_root.ComponentCount(); ++i)
+        m_root.Components(i)->Loaded();
+    m_root.Loaded();
+}
+
+void TReader::ReadControl(const TObjectNode& node)
+{
+    const TControlFactory* create = Find(ControlClasses, node.ClassName);
+    if (!create)
+        DescriptionError(node.Line, "expected a class " + Names(ControlClasses) + ", found " +
+                                        node.ClassName);
+    if (node.Name == m_root.Name() || m_root.FindComponent(node.Name))
+        DescriptionError(node.Line, "expected a name not used before, found " + node.Name);
+    if (!node.Children.empty())
+        DescriptionError(node.Children.front().Line,
+                         "expected 'end' of " + node.Name + ", found an object inside a " +
+                             node.ClassName);
+    TControl* control = (*create)(&m_root);
+    control->SetName(node.Name);
+    control->SetParent(&m_root);
+    ReadProperties(*control, node);
+}
+
+void TReader::ReadProperties(TComponent& component, const TObjectNode& node)
+{
+    for (const TPropertyNode& property : node.Properties)
+        if (!component.ReadProperty(*this, property))
+            DescriptionError(property.Line, "expected a property of " + node.ClassName +
+                                                ", found " + property.Name);
+}
+
+int TReader::ReadInteger(const TPropertyNode& property, int min, int max) const
+{
+    const TValue& v = property.Value;
+    if (v.Kind != TValue::TKind::Integer || v.Integer < min || v.Integer > max)
+        Expected(property, "an integer from " + std::to_string(min) + " to " + std::to_string(max));
+    return static_cast<int>(v.Integer);
+}
+
+bool TReader::ReadBoolean(const TPropertyNode& property) const
+{
+    const TValue& v = property.Value;
+    if (v.Kind != TValue::TKind::Ident || (v.Text != "True" && v.Text != "False"))
+        Expected(property, "True or False");
+    return v.Text == "True";
+}
+
+String TReader::ReadString(const TPropertyNode& property) const
+{
+    if (property.Value.Kind != TValue::TKind::String)
+        Expected(property, "a string");
+    return property.Value.Text;
+}
+
+TColor TReader::ReadColor(const TPropertyNode& property) const
+{
+    const TValue& v = property.Value;
+    if (v.Kind == TValue::TKind::Ident)
+        if (const TColor* color = Find(ColorNames, v.Text))
+            return *color;
+    if (v.Kind != TValue::TKind::Integer || v.Integer < INT_MIN || v.Integer > 0xFFFFFFFFLL)
+        Expected(property, "a colour number or " + Names(ColorNames));
+    return static_cast<TColor>(static_cast<std::uint32_t>(v.Integer));
+}
+
+int TReader::ReadCharset(const TPropertyNode& property) const
+{
+    const TValue& v = property.Value;
+    if (v.Kind == TValue::TKind::Ident)
+        if (const int* charset = Find(CharsetNames, v.Text))
+            return *charset;
+    if (v.Kind != TValue::TKind::Integer || v.Integer < 0 || v.Integer > 255)
+        Expected(property, "a character set from 0 to 255 or " + Names(CharsetNames));
+    return static_cast<int>(v.Integer);
+}
+
+int TReader::ReadFontStyle(const TPropertyNode& property) const
+{
+    const TValue& v = property.Value;
+    if (v.Kind != TValue::TKind::Set)
+        Expected(property, "a set of " + Names(FontStyleNames));
+    int style = 0;
+    for (const String& item : v.Items) {
+        const TFontStyle* flag = Find(FontStyleNames, item);
+        if (!flag)
+            DescriptionError(property.Line, "expected " + Names(FontStyleNames) + " in " +
+                                                property.Name + ", found " + item);
+        style |= static_cast<int>(*flag);
+    }
+    return style;
+}
+
+TNotifyEvent TReader::ReadMethod(const TPropertyNode& property) const
+{
+    const TValue& v = property.Value;
+    const auto& methods = m_class.Methods;
+    const auto found = std::find_if(methods.begin(), methods.end(), [&](const TPublishedMethod& m) {
+        return v.Kind == TValue::TKind::Ident && m.Name == v.Text;
+    });
+    if (found == methods.end())
+        Expected(property, "a published method of " + m_class.ClassName);
+    TForm* form = &m_root;
+    return [form, call = found->Call](TObject* sender) { call(*form, sender); };
+}
