@@ -56,6 +56,20 @@ TEST(ExpectedPictures, AnchorOnTheFixedPoints)
             << "at (" << a.x << "," << a.y << ")";
 }
 
+struct Command {
+    const char* name;
+    Rect button;
+};
+constexpr Command kShrink{"Zmenši", kZmensi};
+constexpr Command kScatter{"Filter", kFilter};
+
+// What the result panel shows after the command; "Filter" draws on, as the program does.
+Picture ResultOf(const Command& command, RandomDraws& draws)
+{
+    return command.button == kZmensi ? ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight)
+                                     : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+}
+
 testing::AssertionResult Shown(const std::string& difference)
 {
     if (difference.empty())
@@ -111,22 +125,14 @@ TEST_F(WithoutWindowManager, OpensAtItsPlaceWithThePictureAndAnEmptyResultPanel)
 
 TEST_F(WithoutWindowManager, EachClickOfASequenceShowsItsExactResult)
 {
-    struct Click {
-        const char* button;
-        Rect where;
-    };
-    const Click clicks[] = {
-        {"Zmenši", kZmensi}, {"Filter", kFilter}, {"Filter", kFilter}, {"Zmenši", kZmensi}, {"Filter", kFilter},
-    };
-    RandomDraws draws; // carried from one "Filter" to the next, as in the program
+    const Command clicks[] = {kShrink, kScatter, kScatter, kShrink, kScatter};
+    RandomDraws draws;
     const auto app = Start();
     int n = 0;
-    for (const Click& click : clicks) {
-        const Picture expected = click.where == kZmensi
-                                     ? ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight)
-                                     : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
-        app->Click(click.where);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << "click " << ++n << " on " << click.button;
+    for (const Command& click : clicks) {
+        const Picture expected = ResultOf(click, draws);
+        app->Click(click.button);
+        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << "click " << ++n << " on " << click.name;
         EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage1), Portrait()))) << "the picture must stay";
     }
 }
@@ -134,7 +140,7 @@ TEST_F(WithoutWindowManager, EachClickOfASequenceShowsItsExactResult)
 TEST_F(WithoutWindowManager, SecondStartReproducesTheFirstFilter)
 {
     RandomDraws draws;
-    const Picture first = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+    const Picture first = ResultOf(kScatter, draws);
     for (int run = 1; run <= 2; ++run) {
         const auto app = Start();
         app->Click(kFilter);
@@ -148,7 +154,8 @@ TEST_F(UnderWindowManager, OuterFrameTakesTheWindowsPlaceAndSize)
     const auto app = Start();
     const auto frame = AwaitFrame(*app, kWindow);
     ASSERT_TRUE(frame) << "the window manager published no _NET_FRAME_EXTENTS";
-    EXPECT_EQ(ToString(*frame), ToString(kWindow));
+    EXPECT_EQ(ToString(*frame), ToString(kWindow)) << "client rectangle and frame extents";
+    EXPECT_EQ(ToString(m_x.TopLevelRect(app->Win())), ToString(kWindow)) << "the frame window";
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }
 
@@ -180,10 +187,11 @@ TEST_F(UnderWindowManager, ResizingMovesAndResizesNoControl)
 
     // The buttons still answer where they were and the result lands where the panel was.
     RandomDraws draws;
-    app->Click(kZmensi);
-    EXPECT_TRUE(Shown(app->AwaitShown(kImage2, ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight))));
-    app->Click(kFilter);
-    EXPECT_TRUE(Shown(app->AwaitShown(kImage2, ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws))));
+    for (const Command& click : {kShrink, kScatter}) {
+        const Picture expected = ResultOf(click, draws);
+        app->Click(click.button);
+        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << click.name;
+    }
 }
 
 TEST_F(UnderWindowManager, TabMovesTheFocusAndSpacePressesTheFocusedButton)
@@ -194,18 +202,16 @@ TEST_F(UnderWindowManager, TabMovesTheFocusAndSpacePressesTheFocusedButton)
 
     struct Keys {
         std::vector<unsigned long> keys; // KeySyms
-        const char* runs;
+        Command runs;
     };
     // Focus starts on "Zmenši", Tab passes it to "Filter", where it stays for the next Space.
-    const Keys steps[] = {{{XK_space}, "Zmenši"}, {{XK_Tab, XK_space}, "Filter"}, {{XK_space}, "Filter"}};
+    const Keys steps[] = {{{XK_space}, kShrink}, {{XK_Tab, XK_space}, kScatter}, {{XK_space}, kScatter}};
     RandomDraws draws;
     for (const Keys& step : steps) {
-        const Picture expected = std::string(step.runs) == "Zmenši"
-                                     ? ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight)
-                                     : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+        const Picture expected = ResultOf(step.runs, draws);
         for (const unsigned long key : step.keys)
             m_x.PressKey(key);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << "expected " << step.runs;
+        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << "expected " << step.runs.name;
     }
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }

@@ -241,6 +241,26 @@ Rect XServer::ClientRectOnScreen(Window w) const
     return {x, y, a.width, a.height};
 }
 
+Rect XServer::TopLevelRect(XWindow w) const
+{
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, w, &root, &parent, &children, &count))
+            throw std::runtime_error("window has gone");
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        w = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_display, w, &a))
+        throw std::runtime_error("window has gone");
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
 std::optional<std::vector<long>> XServer::FrameExtents(Window w) const
 {
     Atom type = None;

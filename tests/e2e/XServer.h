@@ -51,6 +51,8 @@ public:
     // Top-level windows with this title (_NET_WM_NAME, else WM_NAME) that are viewable.
     std::vector<XWindow> ViewableWindowsTitled(const std::string& title) const;
     Rect ClientRectOnScreen(XWindow w) const;
+    // The outer rectangle of the window's top-level ancestor: the frame under a window manager.
+    Rect TopLevelRect(XWindow w) const;
     // left, right, top, bottom as the window manager publishes them.
     std::optional<std::vector<long>> FrameExtents(XWindow w) const;
     std::optional<std::string> StringProperty(XWindow w, const char* name) const;
