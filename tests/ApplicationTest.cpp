@@ -203,6 +203,11 @@ struct TFaultCase
     enum { NoPicture, White, Shrunk } Left; // what the panel holds afterwards
 };
 
+void PrintTo(const TFaultCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class DrawingFaultTest : public MainWindowTest, public testing::WithParamInterface<TFaultCase>
 {
 protected:

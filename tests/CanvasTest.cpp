@@ -37,6 +37,11 @@ struct TWriteCase
     TColor Read; // at (X, Y) afterwards, when inside
 };
 
+void PrintTo(const TWriteCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class CanvasWriteTest : public testing::TestWithParam<TWriteCase>
 {
 };
@@ -183,3 +188,51 @@ TEST(ImageCanvasTest, FailedBitmapCreationLeavesThePanelWithoutPicture)
     ClearGdiFaults();
     EXPECT_EQ(image.Canvas()->Pixels(2, 2), clWhite);
 }
+
+namespace {
+
+struct TPlacementCase
+{
+    const char* Name;
+    bool Center;
+    bool Proportional;
+    int PictureWidth;
+    int PictureHeight;
+    TRect Expected; // in a panel of 10 × 8
+};
+
+void PrintTo(const TPlacementCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ImagePlacementTest : public testing::TestWithParam<TPlacementCase>
+{
+};
+
+} // namespace
+
+TEST_P(ImagePlacementTest, PlacesThePictureByCenterAndProportional)
+{
+    const TPlacementCase& c = GetParam();
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 10, 8);
+    image.SetCenter(c.Center);
+    image.SetProportional(c.Proportional);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(c.PictureWidth, c.PictureHeight);
+    image.Picture()->SetGraphic(std::move(bitmap));
+    EXPECT_EQ(image.DestRect(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImagePlacementTest,
+    testing::Values(TPlacementCase{"NaturalSizeAtTopLeft", false, false, 4, 3, {0, 0, 4, 3}},
+                    TPlacementCase{"LargerStaysNaturalSize", false, false, 30, 4, {0, 0, 30, 4}},
+                    TPlacementCase{"CentredWithTruncatedOffset", true, false, 5, 3, {2, 2, 7, 5}},
+                    TPlacementCase{"LargerCentredReachesOut", true, false, 13, 8, {-1, 0, 12, 8}},
+                    TPlacementCase{"SmallerNotEnlarged", false, true, 4, 2, {0, 0, 4, 2}},
+                    TPlacementCase{"WideShrunkToWidth", false, true, 20, 8, {0, 0, 10, 4}},
+                    TPlacementCase{"TallShrunkToHeight", true, true, 5, 16, {4, 0, 6, 8}},
+                    TPlacementCase{"PanelSizedShowsAtTopLeft", true, true, 10, 8, {0, 0, 10, 8}}),
+    [](const auto& info) { return std::string(info.param.Name); });

@@ -81,6 +81,11 @@ struct TFaultCase
     const char* Expected; // what the message says was expected
 };
 
+void PrintTo(const TFaultCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class DescriptionFaultTest : public testing::TestWithParam<TFaultCase>
 {
 };

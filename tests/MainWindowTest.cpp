@@ -171,6 +171,11 @@ struct TScaleCase
     TBounds Image1, Image2, Button1, Button2;
 };
 
+void PrintTo(const TScaleCase& c, std::ostream* out)
+{
+    *out << "measured " << c.Measured;
+}
+
 class ScaledWindowTest : public testing::TestWithParam<TScaleCase>
 {
 protected:

@@ -67,9 +67,10 @@ inline std::uint32_t LoadPixel(HBITMAP b, int x, int y)
     return v;
 }
 
+// Only a bitmap's own, aligned pixels are written.
 inline void StorePixel(HBITMAP b, int x, int y, std::uint32_t v)
 {
-    std::memcpy(b->Bits + y * b->Stride + x * 4, &v, sizeof v);
+    reinterpret_cast<std::uint32_t*>(b->Bits + y * b->Stride)[x] = v;
 }
 
 inline bool Contains(HBITMAP b, int x, int y)
@@ -82,13 +83,12 @@ inline COLORREF GetPixel(HDC dc, int x, int y)
 {
     if (!Contains(dc->Bitmap, x, y))
         return CLR_INVALID;
-    const std::uint32_t v = LoadPixel(dc->Bitmap, x, y);
-    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    return __builtin_bswap32(LoadPixel(dc->Bitmap, x, y)) >> 8;
 }
 
 inline std::uint32_t ToPixel(COLORREF c)
 {
-    return 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    return 0xFF000000 | (__builtin_bswap32(c) >> 8);
 }
 
 // Returns the colour written, or CLR_INVALID when (x, y) is outside the bitmap.
