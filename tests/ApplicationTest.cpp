@@ -4,6 +4,9 @@
 #include "winlib/gdi/GdiFaults.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <algorithm>
 
 // The test programs are named like "ApplicationTest"; the box is titled after the file.
 constexpr const char* Title = "Applicationtest";
@@ -133,7 +136,11 @@ TEST(EntryPointTest, AWindowThatCannotBeCreatedIsReportedAndTheLoopNeverRuns)
     bool loopRan = false;
     QTimer loopProbe;
     QObject::connect(&loopProbe, &QTimer::timeout, [&] {
-        if (!QApplication::activeModalWidget()) {
+        // The error box's own loop runs timers too, even as the box closes; only a loop with no
+        // box left is the message loop.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(),
+                         [](QWidget* w) { return qobject_cast<QMessageBox*>(w); })) {
             loopRan = true;
             QApplication::exit();
         }
