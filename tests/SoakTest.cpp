@@ -1,5 +1,6 @@
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/MainWindow.h"
+#include "winlib/gdi/GdiFaults.h"
 
 #include <QImage>
 
@@ -34,9 +35,19 @@ testing::AssertionResult ShowsPanel(const TPanel& expected, const QImage& expect
     return SamePanel(expected, PaintedPanel(Form1->Image2));
 }
 
+class SoakTest : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        ClearGdiFaults();
+        MainWindowTest::TearDown();
+    }
+};
+
 } // namespace
 
-TEST_F(MainWindowTest, ThousandsOfMixedClicksEachGiveTheirRuleAndShowNoError)
+TEST_F(SoakTest, ThousandsOfMixedClicksEachGiveTheirRuleAndShowNoError)
 {
     TBoxWatcher watcher;
     TTestRandom random;
@@ -67,4 +78,81 @@ TEST_F(MainWindowTest, ThousandsOfMixedClicksEachGiveTheirRuleAndShowNoError)
     EXPECT_GT(shrinks, Clicks / 3);
     for (const TBoxWatcher::TBox& box : watcher.Boxes())
         ADD_FAILURE() << "error box: " << box.Text.toStdString();
+}
+
+namespace {
+
+struct TFaultStep
+{
+    const char* Name;
+    bool Filter; // else "Zmenši"
+    enum { None, Context, Bitmap, Keep } Fault; // Keep: the fault of the step before stays
+    int Succeeding;                            // context calls that still succeed
+    enum { Drawn, Unchanged, White } Left;     // what the panel holds afterwards
+};
+
+// Each click takes fresh contexts, as the canvases give theirs back when the loop goes idle.
+// "Zmenši" takes the target's for the fill, then the source's; "Filter" draws dy and dx, then
+// takes the source's for the first read, then the target's for the first write.
+const TFaultStep FaultSteps[] = {
+    {"Filter", true, TFaultStep::None, 0, TFaultStep::Drawn},
+    {"Zmenši", false, TFaultStep::None, 0, TFaultStep::Drawn},
+    {"Zmenši without a target context", false, TFaultStep::Context, 0, TFaultStep::Unchanged},
+    {"Filter without a source context", true, TFaultStep::Context, 0, TFaultStep::Unchanged},
+    {"Filter", true, TFaultStep::None, 0, TFaultStep::Drawn},
+    {"Zmenši without a source context", false, TFaultStep::Context, 1, TFaultStep::White},
+    {"Filter without a target context", true, TFaultStep::Context, 1, TFaultStep::Unchanged},
+    {"Filter, no bitmap to be had", true, TFaultStep::Bitmap, 0, TFaultStep::Drawn},
+    {"Zmenši, no bitmap to be had", false, TFaultStep::Keep, 0, TFaultStep::Drawn},
+    {"Zmenši, no contexts at all", false, TFaultStep::Context, 0, TFaultStep::Unchanged},
+    {"Filter, still none", true, TFaultStep::Keep, 0, TFaultStep::Unchanged},
+    {"Filter, still none", true, TFaultStep::Keep, 0, TFaultStep::Unchanged},
+    {"Zmenši, still none", false, TFaultStep::Keep, 0, TFaultStep::Unchanged},
+    {"Filter after the faults", true, TFaultStep::None, 0, TFaultStep::Drawn},
+    {"Zmenši after the faults", false, TFaultStep::None, 0, TFaultStep::Drawn},
+};
+
+} // namespace
+
+TEST_F(SoakTest, FaultsAmidALongRunAreShownKeepWhatWasDrawnAndTheRunGoesOn)
+{
+    TBoxWatcher watcher;
+    TTestRandom random;
+    // Well into a run: the panel has its bitmap and the generator has moved on.
+    for (int click = 0; click < 50; ++click) {
+        const bool filter = click % 3 != 0;
+        ClickControl(filter ? Form1->Button2 : Form1->Button1);
+        if (filter)
+            for (int draw = 0; draw < DrawsPerFilter; ++draw)
+                random.Below8();
+    }
+    TPanel shown = PaintedPanel(Form1->Image2);
+    std::size_t boxes = 0;
+    for (const TFaultStep& step : FaultSteps) {
+        if (step.Fault != TFaultStep::Keep)
+            ClearGdiFaults();
+        if (step.Fault == TFaultStep::Context)
+            SetGdiFault(TGdiCall::CreateDC, step.Succeeding);
+        else if (step.Fault == TFaultStep::Bitmap)
+            SetGdiFault(TGdiCall::CreateBitmap);
+        const bool fails = step.Left != TFaultStep::Drawn;
+        ClickControl(step.Filter ? Form1->Button2 : Form1->Button1);
+
+        if (step.Left == TFaultStep::Drawn)
+            shown = step.Filter ? ExpectedFilter(random) : ExpectedShrink(PanelWidth, PanelHeight);
+        else if (step.Left == TFaultStep::White)
+            shown = TPanel(PanelWidth, PanelHeight, 0xFFFFFF);
+        if (fails && step.Filter) {
+            random.Below8(); // the first pixel's dy and dx were drawn before the fault
+            random.Below8();
+        }
+        EXPECT_TRUE(SamePanel(shown, PaintedPanel(Form1->Image2))) << step.Name;
+        EXPECT_EQ(RandomState, random.State) << step.Name;
+        ASSERT_EQ(watcher.Boxes().size(), boxes + fails) << step.Name;
+        if (fails) {
+            EXPECT_EQ(watcher.Boxes()[boxes].Text.toStdString(), "Canvas does not allow drawing.")
+                << step.Name;
+        }
+        boxes = watcher.Boxes().size();
+    }
 }
