@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"MissingEquals", "object F: TTestForm\n  Left 5\nend", 2, "'=' after Left"},
         TFaultCase{"UnterminatedString", "object F: TTestForm\n  Caption = 'Pixarta\nend", 2,
                    "a closing ' on the same line"},
+        TFaultCase{"UnterminatedStringAtTheEnd", "object F: TTestForm\n  Caption = 'Pixarta", 2,
+                   "a closing ' on the same line"},
         TFaultCase{"StrayCharacter", "object F: TTestForm\n  Left = 5 ;\nend", 2,
                    "a name, a number, a string or one of"},
         TFaultCase{"Empty", "", 1, "'object', found the end of the text"}),
