@@ -4,16 +4,6 @@
 
 #include <QWidget>
 
-namespace {
-
-// The window system's 16-bit range, within which a control's far edges and their rescaled values
-// stay representable.
-constexpr int MinPosition = -32768;
-constexpr int MaxPosition = 32767;
-constexpr int MaxSize = 32767;
-
-} // namespace
-
 TControl::TControl(TComponent* Owner) : TComponent(Owner) {}
 
 TControl::~TControl()
@@ -59,13 +49,13 @@ void TControl::Invalidate()
 bool TControl::ReadProperty(TReader& reader, const TPropertyNode& property)
 {
     if (property.Name == "Left")
-        SetLeft(reader.ReadInteger(property, MinPosition, MaxPosition));
+        SetLeft(reader.ReadPosition(property));
     else if (property.Name == "Top")
-        SetTop(reader.ReadInteger(property, MinPosition, MaxPosition));
+        SetTop(reader.ReadPosition(property));
     else if (property.Name == "Width")
-        SetWidth(reader.ReadInteger(property, 0, MaxSize));
+        SetWidth(reader.ReadSize(property));
     else if (property.Name == "Height")
-        SetHeight(reader.ReadInteger(property, 0, MaxSize));
+        SetHeight(reader.ReadSize(property));
     else
         return TComponent::ReadProperty(reader, property);
     return true;

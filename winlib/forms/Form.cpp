@@ -257,13 +257,13 @@ bool TForm::ReadProperty(TReader& reader, const TPropertyNode& property)
 {
     const String& name = property.Name;
     if (name == "Left")
-        m_left = reader.ReadInteger(property);
+        m_left = reader.ReadPosition(property);
     else if (name == "Top")
-        m_top = reader.ReadInteger(property);
+        m_top = reader.ReadPosition(property);
     else if (name == "Width")
-        m_width = reader.ReadInteger(property);
+        m_width = reader.ReadSize(property);
     else if (name == "Height")
-        m_height = reader.ReadInteger(property);
+        m_height = reader.ReadSize(property);
     else if (name == "Caption")
         SetCaption(reader.ReadString(property));
     else if (name == "Color")

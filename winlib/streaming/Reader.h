@@ -23,6 +23,13 @@ public:
 
     // Typed values of properties, for the components' ReadProperty.
     int ReadInteger(const TPropertyNode& property, int min = INT_MIN, int max = INT_MAX) const;
+    // Positions and sizes of windows and controls keep to the window system's 16-bit range, so
+    // that far edges, frames and rescaled bounds stay representable.
+    int ReadPosition(const TPropertyNode& property) const
+    {
+        return ReadInteger(property, -32768, 32767);
+    }
+    int ReadSize(const TPropertyNode& property) const { return ReadInteger(property, 0, 32767); }
     bool ReadBoolean(const TPropertyNode& property) const;
     String ReadString(const TPropertyNode& property) const;
     TColor ReadColor(const TPropertyNode& property) const;
