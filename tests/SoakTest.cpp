@@ -84,11 +84,26 @@ namespace {
 
 struct TFaultStep
 {
+    enum TFault
+    {
+        None,
+        Context, // creating a device context fails after Succeeding more calls
+        Bitmap,  // creating a bitmap fails
+        Keep,    // the fault of the step before stays
+    };
+    // What the panel holds afterwards.
+    enum TLeft
+    {
+        Drawn,
+        Unchanged,
+        White,
+    };
+
     const char* Name;
     bool Filter; // else "Zmenši"
-    enum { None, Context, Bitmap, Keep } Fault; // Keep: the fault of the step before stays
-    int Succeeding;                            // context calls that still succeed
-    enum { Drawn, Unchanged, White } Left;     // what the panel holds afterwards
+    TFault Fault;
+    int Succeeding;
+    TLeft Left;
 };
 
 // Each click takes fresh contexts, as the canvases give theirs back when the loop goes idle.
