@@ -1,0 +1,66 @@
+// Benchmarks of the two commands on the laid-out window (offscreen), against floors and peers.
+#include "Bench.h"
+#include "Report.h"
+
+#include "ui/Unit1.h"
+#include "winlib/forms/Application.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Defaults that keep the whole run short; flags given on the command line come later and win.
+    std::vector<char*> args { argv[0] };
+    char repetitions[] = "--benchmark_repetitions=10";
+    char minTime[] = "--benchmark_min_time=0.1";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    args.insert(args.end(), { repetitions, minTime, aggregates });
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+
+    int qtArgc = 1;
+    TApplication application(qtArgc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    if (!QTest::qWaitForWindowExposed(Form1->Widget())) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
+
+    // The first clicks of the process, before timing adds its own thousands.
+    const MemoryFigures memory = Bench::MeasureClickMemory();
+    Bench::CaptureResults();
+
+    Bench::RegisterWindowCases();
+    Bench::RegisterFloors();
+#ifdef PIXARTA_BENCH_OPENCV
+    Bench::RegisterOpenCvPeer();
+#endif
+#ifdef PIXARTA_BENCH_MAGICK
+    Bench::RegisterMagickPeer();
+#endif
+#ifdef PIXARTA_BENCH_GEGL
+    Bench::RegisterGeglPeer();
+#endif
+    const std::vector<CheckResult> checks = Bench::RunChecks();
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter, checks, &memory);
+    benchmark::Shutdown();
+    return 0;
+}
