@@ -35,7 +35,7 @@ void AddCheck(std::string name, std::function<bool()> check);
 std::vector<CheckResult> RunChecks();
 
 // Each sets up the window cases and captures the program's results; needs the open window.
-MemoryFigures MeasureClickMemory();
+MemoryFigures MeasureClickMemory(int clicks);
 void CaptureResults();
 void RegisterWindowCases();
 void RegisterFloors();

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -95,10 +96,11 @@ double ResidentKiB()
 
 Bench::Colors ResultPanel()
 {
+    TCanvas* canvas = Form1->Image2->Canvas();
     Bench::Colors colors { Form1->Image2->Width(), Form1->Image2->Height(), {} };
     for (int y = 0; y < colors.height; ++y)
         for (int x = 0; x < colors.width; ++x)
-            colors.pixels.push_back(std::uint32_t(TargetCanvas->Pixels(x, y)));
+            colors.pixels.push_back(std::uint32_t(canvas->Pixels(x, y)));
     return colors;
 }
 
@@ -107,9 +109,9 @@ Bench::Colors Filtered;
 
 }
 
-MemoryFigures Bench::MeasureClickMemory()
+MemoryFigures Bench::MeasureClickMemory(int clicks)
 {
-    MemoryFigures figures { 10, 1000, 0, 0 };
+    MemoryFigures figures { std::min(10, clicks), clicks, 0, 0 };
     for (int i = 0; i < figures.totalClicks; ++i) {
         Click(i % 2 ? Form1->Button2 : Form1->Button1);
         Settle();

@@ -11,7 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -25,7 +29,14 @@ int main(int argc, char** argv)
     char minTime[] = "--benchmark_min_time=0.1";
     char aggregates[] = "--benchmark_display_aggregates_only=true";
     args.insert(args.end(), { repetitions, minTime, aggregates });
-    args.insert(args.end(), argv + 1, argv + argc);
+    // --clicks=N sets the length of the memory run (0 leaves it out); the rest goes to the library.
+    int clicks = 1000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--clicks=", 9) == 0)
+            clicks = std::max(0, std::atoi(argv[i] + 9));
+        else
+            args.push_back(argv[i]);
+    }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
@@ -42,7 +53,9 @@ int main(int argc, char** argv)
     }
 
     // The first clicks of the process, before timing adds its own thousands.
-    const MemoryFigures memory = Bench::MeasureClickMemory();
+    std::optional<MemoryFigures> memory;
+    if (clicks > 0)
+        memory = Bench::MeasureClickMemory(clicks);
     Bench::CaptureResults();
 
     Bench::RegisterWindowCases();
@@ -60,7 +73,7 @@ int main(int argc, char** argv)
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintTable(reporter, checks, &memory);
+    PrintTable(reporter, checks, memory ? &*memory : nullptr);
     benchmark::Shutdown();
     return 0;
 }
