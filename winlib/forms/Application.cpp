@@ -74,6 +74,7 @@ void TApplication::Run()
     m_mainForm->Show();
     if (!m_terminated)
         QApplication::exec();
+    m_terminated = false; // a later Run takes events again
 }
 
 void TApplication::Terminate()

@@ -45,6 +45,12 @@ public:
     bool Terminated() const { return m_terminated; }
 
     TForm* MainForm() const { return m_mainForm; }
+    // Called by a form that goes away, so that the application lets go of it.
+    void FormDestroying(TForm* form)
+    {
+        if (m_mainForm == form)
+            m_mainForm = nullptr;
+    }
     const String& Title() const { return m_title; }
     void SetTitle(const String& title);
 

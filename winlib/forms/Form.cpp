@@ -59,17 +59,29 @@ int MulDiv(int a, int b, int c)
 
 } // namespace
 
+namespace {
+
+String StoredDescription(const TFormClass& formClass)
+{
+    const QResource resource(QStringLiteral(":/forms/") + QString::fromStdString(formClass.ClassName));
+    if (!resource.isValid())
+        throw Exception("No stored description for form class " + formClass.ClassName);
+    return resource.uncompressedData().toStdString();
+}
+
+} // namespace
+
 TForm::TForm(TComponent* Owner, const TFormClass& formClass)
+    : TForm(Owner, formClass, StoredDescription(formClass))
+{
+}
+
+TForm::TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description)
     : TComponent(Owner), m_widget(new TFormWidget(*this)), m_className(formClass.ClassName)
 {
     m_widget->setAutoFillBackground(true);
     try {
-        const QResource resource(QStringLiteral(":/forms/") +
-                                 QString::fromStdString(formClass.ClassName));
-        if (!resource.isValid())
-            throw Exception("No stored description for form class " + formClass.ClassName);
-        const QByteArray text = resource.uncompressedData();
-        TReader(*this, formClass).ReadForm(std::string_view(text.constData(), text.size()));
+        TReader(*this, formClass).ReadForm(description);
     } catch (...) {
         // The controls' windows go before the form's own.
         DestroyComponents();
@@ -80,6 +92,8 @@ TForm::TForm(TComponent* Owner, const TFormClass& formClass)
 
 TForm::~TForm()
 {
+    if (Application)
+        Application->FormDestroying(this);
     DestroyComponents();
     delete m_widget;
 }

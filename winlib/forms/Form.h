@@ -5,6 +5,7 @@
 #include "winlib/graphics/Color.h"
 #include "winlib/graphics/Font.h"
 
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -23,6 +24,8 @@ class TForm : public TComponent
 {
 public:
     TForm(TComponent* Owner, const TFormClass& formClass);
+    // Builds the form from the given description instead of the stored one.
+    TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description);
     ~TForm() override;
 
     int Left() const { return m_left; }

@@ -14,7 +14,7 @@
 
 struct Storage
 {
-    QImage Pixels; // the bitmap's own pixels, or a view of foreign ones
+    QImage Pixels; // the bitmap's own pixels; null for foreign ones
     QImage Opaque; // for foreign pixels: an upright copy to paint, made on the first paint
 };
 
@@ -43,17 +43,14 @@ bool Failing(TGdiCall call)
     return true;
 }
 
-HBITMAP Adopt(QImage image, bool bottomUp, bool shared)
+// A bitmap over its own pixels.
+HBITMAP Adopt(QImage image)
 {
     auto* bitmap = new BitmapObject;
     bitmap->Width = image.width();
     bitmap->Height = image.height();
-    const auto rowBytes = static_cast<std::ptrdiff_t>(image.bytesPerLine());
-    // constBits() keeps an image over foreign memory from detaching.
-    auto* first = const_cast<std::uint8_t*>(image.constBits());
-    bitmap->Bits = bottomUp ? first + (bitmap->Height - 1) * rowBytes : first;
-    bitmap->Stride = bottomUp ? -rowBytes : rowBytes;
-    bitmap->Shared = shared;
+    bitmap->Bits = image.bits();
+    bitmap->Stride = image.bytesPerLine();
     bitmap->Store = new Storage{std::move(image), {}};
     return bitmap;
 }
@@ -63,10 +60,9 @@ QImage OpaqueCopy(HBITMAP bitmap)
 {
     QImage copy(bitmap->Width, bitmap->Height, QImage::Format_RGB32);
     for (int y = 0; y < bitmap->Height; ++y) {
-        const auto* from = PixelAddress(bitmap, 0, y);
         auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
         for (int x = 0; x < bitmap->Width; ++x)
-            to[x] = from[x] | 0xFF000000;
+            to[x] = LoadPixel(bitmap, x, y) | 0xFF000000;
     }
     return copy;
 }
@@ -98,7 +94,7 @@ std::optional<BmpLayout> InPlaceLayout(const std::uint8_t* file, std::size_t siz
     const std::uint32_t compression = ReadLE32(info + 16);
     constexpr std::uint32_t BI_RGB = 0;
     if (headerSize < 40 || bitCount != 32 || compression != BI_RGB || width <= 0 || height == 0 ||
-        height == INT32_MIN || offset % 4 != 0)
+        height == INT32_MIN)
         return std::nullopt;
     const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
     const std::uint64_t bytes = rows * static_cast<std::uint64_t>(width) * 4;
@@ -118,7 +114,7 @@ HBITMAP CreateBitmap(int width, int height)
     if (image.isNull() && width > 0 && height > 0)
         return nullptr;
     image.fill(0xFF000000);
-    return Adopt(std::move(image), false, false);
+    return Adopt(std::move(image));
 }
 
 HBITMAP CreateBitmapFromBmp(const std::uint8_t* file, std::size_t size)
@@ -127,16 +123,24 @@ HBITMAP CreateBitmapFromBmp(const std::uint8_t* file, std::size_t size)
     if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
     if (const auto layout = InPlaceLayout(file, size)) {
-        const QImage view(layout->Pixels, layout->Width, layout->Height, layout->Width * 4,
-                          QImage::Format_RGB32);
-        return Adopt(view, layout->BottomUp, true);
+        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(layout->Width) * 4;
+        auto* bitmap = new BitmapObject;
+        bitmap->Width = layout->Width;
+        bitmap->Height = layout->Height;
+        // Read-only memory: a write first gives the bitmap pixels of its own.
+        auto* first = const_cast<std::uint8_t*>(layout->Pixels);
+        bitmap->Bits = layout->BottomUp ? first + (layout->Height - 1) * rowBytes : first;
+        bitmap->Stride = layout->BottomUp ? -rowBytes : rowBytes;
+        bitmap->Shared = true;
+        bitmap->Store = new Storage;
+        return bitmap;
     }
     QImage decoded;
     if (!decoded.loadFromData(file, static_cast<int>(size), "BMP")) {
         s_lastError = InvalidBitmapText;
         return nullptr;
     }
-    return Adopt(decoded.convertToFormat(QImage::Format_RGB32), false, false);
+    return Adopt(decoded.convertToFormat(QImage::Format_RGB32));
 }
 
 void DeleteObject(HBITMAP bitmap)
@@ -197,7 +201,8 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
         UnshareBitmap(b);
     const std::uint32_t pixel = ToPixel(brush);
     for (int y = top; y < bottom; ++y)
-        std::fill(PixelAddress(b, left, y), PixelAddress(b, right, y), pixel);
+        for (int x = left; x < right; ++x)
+            StorePixel(b, x, y, pixel);
 }
 
 COLORREF GetSysColor(int index)

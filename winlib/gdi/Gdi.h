@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR
@@ -58,9 +59,17 @@ constexpr const char* InvalidBitmapText = "Bitmap image is not valid";
 // Gives the bitmap pixels of its own before they are written.
 void UnshareBitmap(HBITMAP bitmap);
 
-inline std::uint32_t* PixelAddress(HBITMAP b, int x, int y)
+// Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
+inline std::uint32_t LoadPixel(HBITMAP b, int x, int y)
 {
-    return reinterpret_cast<std::uint32_t*>(b->Bits + y * b->Stride) + x;
+    std::uint32_t v;
+    std::memcpy(&v, b->Bits + y * b->Stride + x * 4, sizeof v);
+    return v;
+}
+
+inline void StorePixel(HBITMAP b, int x, int y, std::uint32_t v)
+{
+    std::memcpy(b->Bits + y * b->Stride + x * 4, &v, sizeof v);
 }
 
 inline bool Contains(HBITMAP b, int x, int y)
@@ -73,7 +82,7 @@ inline COLORREF GetPixel(HDC dc, int x, int y)
 {
     if (!Contains(dc->Bitmap, x, y))
         return CLR_INVALID;
-    const std::uint32_t v = *PixelAddress(dc->Bitmap, x, y);
+    const std::uint32_t v = LoadPixel(dc->Bitmap, x, y);
     return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
 }
 
@@ -90,7 +99,7 @@ inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
         return CLR_INVALID;
     if (b->Shared)
         UnshareBitmap(b);
-    *PixelAddress(b, x, y) = ToPixel(color);
+    StorePixel(b, x, y, ToPixel(color));
     return color & 0x00FFFFFF;
 }
 

@@ -1,0 +1,271 @@
+#include "app/Project1.h"
+#include "tests/support/BoxWatcher.h"
+#include "tests/support/MainWindow.h"
+#include "winlib/gdi/GdiFaults.h"
+
+#include <QApplication>
+
+// The test programs are named like "ApplicationTest"; the box is titled after the file.
+constexpr const char* Title = "Applicationtest";
+
+TEST(ErrorBoxTextTest, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Out of system resources", "Out of system resources."},
+        {"Error 42", "Error 42."},
+        {"Ends in a full stop.", "Ends in a full stop."},
+        {"Ends in a space ", "Ends in a space "},
+        {"Ends in an exclamation mark!", "Ends in an exclamation mark!"},
+        {"Ends in a comma,", "Ends in a comma,"},
+        {"Ends in a slash/", "Ends in a slash/."},
+        {"Ends in a bracket)", "Ends in a bracket)"},
+        {"Zmenši", "Zmenši."},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(TApplication::ExceptionText(message), shown) << message;
+}
+
+TEST(ApplicationTitleTest, IsTheFileNameCutAtTheFirstDotWithTheRestInLowerCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Project1.exe", "Project1"},
+        {"PIXARTA.EXE", "Pixarta"},
+        {"pixarta", "pixarta"},
+        {"a.b.c", "a"},
+        {"/usr/local/bin/PixArta", "Pixarta"},
+        {"/opt/my.apps/pixarta", "pixarta"},
+    };
+    for (const auto& [file, title] : cases)
+        EXPECT_EQ(TApplication::TitleFromFileName(file), title) << file;
+    EXPECT_EQ(Application->Title(), Title);
+}
+
+namespace {
+
+// A window whose button's handler fails the way the test says.
+class TFailingForm : public TForm
+{
+public:
+    explicit TFailingForm(TComponent* Owner) : TForm(Owner, ClassInfo, Description) {}
+
+    void Fail(TObject*)
+    {
+        ++Calls;
+        if (Throw)
+            Throw();
+    }
+
+    TButton* Button = Published<TButton>("Button");
+    std::function<void()> Throw;
+    int Calls = 0;
+
+    static const TFormClass ClassInfo;
+    static constexpr const char* Description = R"(object Failing: TFailingForm
+  Width = 200
+  Height = 100
+  object Button: TButton
+    Width = 75
+    Height = 25
+    OnClick = Fail
+  end
+end)";
+};
+
+const TFormClass TFailingForm::ClassInfo{"TFailingForm", {PublishedMethod("Fail", &TFailingForm::Fail)}};
+
+class HandlerErrorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Application->CreateForm(m_form);
+        m_form->Show();
+        ProcessEvents();
+    }
+    void TearDown() override { delete m_form; }
+
+    TFailingForm* m_form = nullptr;
+};
+
+} // namespace
+
+TEST_F(HandlerErrorTest, AnErrorInAClickHandlerIsShownAndTheNextClickStillWorks)
+{
+    TBoxWatcher watcher;
+    m_form->Throw = [] { throw EInvalidOperation("Cannot do that now"); };
+    ClickControl(m_form->Button);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    const TBoxWatcher::TBox& box = watcher.Boxes()[0];
+    EXPECT_EQ(box.Text.toStdString(), "Cannot do that now.");
+    EXPECT_EQ(box.Title.toStdString(), Title);
+    EXPECT_TRUE(box.ErrorIcon);
+    EXPECT_TRUE(box.OkOnly);
+    EXPECT_TRUE(box.Modal);
+    EXPECT_EQ(box.Owner, m_form->Widget());
+
+    m_form->Throw = nullptr;
+    ClickControl(m_form->Button);
+    EXPECT_EQ(m_form->Calls, 2);
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+}
+
+TEST_F(HandlerErrorTest, AbortShowsNothingAndOtherErrorsAnEmptyBox)
+{
+    TBoxWatcher watcher;
+    m_form->Throw = [] { throw EAbort("quietly"); };
+    ClickControl(m_form->Button);
+    EXPECT_TRUE(watcher.Boxes().empty());
+
+    m_form->Throw = [] { throw std::runtime_error("not the library's"); };
+    ClickControl(m_form->Button);
+    m_form->Throw = [] { throw 42; };
+    ClickControl(m_form->Button);
+    ASSERT_EQ(watcher.Boxes().size(), 2u);
+    EXPECT_EQ(watcher.Boxes()[0].Text, "");
+    EXPECT_EQ(watcher.Boxes()[1].Text, "");
+    EXPECT_EQ(m_form->Calls, 3);
+}
+
+TEST(EntryPointTest, AWindowThatCannotBeCreatedIsReportedAndTheLoopNeverRuns)
+{
+    TBoxWatcher watcher;
+    bool loopRan = false;
+    QTimer loopProbe;
+    QObject::connect(&loopProbe, &QTimer::timeout, [&] {
+        if (!QApplication::activeModalWidget()) {
+            loopRan = true;
+            QApplication::exit();
+        }
+    });
+    loopProbe.start(100);
+    SetGdiFault(TGdiCall::CreateBitmap); // the picture cannot be loaded
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL), 0);
+    ClearGdiFaults();
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_FALSE(loopRan);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].Text, "Out of system resources.");
+}
+
+namespace {
+
+class ShowCommandTest : public testing::TestWithParam<std::pair<int, Qt::WindowState>>
+{
+protected:
+    void TearDown() override
+    {
+        CmdShow = SW_SHOWNORMAL;
+        delete Form1;
+        Form1 = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(ShowCommandTest, OpensTheWindowAsTheLauncherAsks)
+{
+    const auto [command, state] = GetParam();
+    CmdShow = command;
+    Qt::WindowStates seen;
+    bool activating = true;
+    QTimer::singleShot(50, [&] {
+        seen = Form1->Widget()->windowState();
+        activating = !Form1->Widget()->testAttribute(Qt::WA_ShowWithoutActivating);
+        Form1->Close();
+    });
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, command), 0);
+    EXPECT_EQ(seen, Qt::WindowStates(state));
+    EXPECT_EQ(activating, state != Qt::WindowMinimized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ShowCommandTest,
+                         testing::Values(std::pair{SW_SHOWNORMAL, Qt::WindowNoState},
+                                         std::pair{SW_SHOWMAXIMIZED, Qt::WindowMaximized},
+                                         std::pair{SW_SHOWMINNOACTIVE, Qt::WindowMinimized},
+                                         std::pair{0, Qt::WindowNoState},
+                                         std::pair{2, Qt::WindowNoState},
+                                         std::pair{6, Qt::WindowNoState}));
+
+namespace {
+
+struct TFaultCase
+{
+    const char* Name;
+    bool ShrinkFirst;   // a successful "Zmenši" before the faulty click
+    TGdiCall Call;
+    int Succeeding;     // calls that still succeed before the fault
+    const char* ErrorText;
+    const char* Shown;  // the box's text
+    enum { NoPicture, White, Shrunk } Left; // what the panel holds afterwards
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class DrawingFaultTest : public MainWindowTest, public testing::WithParamInterface<TFaultCase>
+{
+protected:
+    void TearDown() override
+    {
+        ClearGdiFaults();
+        MainWindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(DrawingFaultTest, IsShownKeepsWhatWasDrawnAndTheNextClickWorks)
+{
+    const TFaultCase& c = GetParam();
+    TBoxWatcher watcher;
+    if (c.ShrinkFirst)
+        ClickControl(Form1->Button1);
+    SetGdiFault(c.Call, c.Succeeding, c.ErrorText);
+    ClickControl(c.ShrinkFirst ? Form1->Button2 : Form1->Button1);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].Text.toStdString(), c.Shown);
+    switch (c.Left) {
+    case TFaultCase::NoPicture:
+        EXPECT_EQ(Form1->Image2->Picture()->Graphic(), nullptr);
+        break;
+    case TFaultCase::White:
+        EXPECT_TRUE(SamePanel(TPanel(289, 449, 0xFFFFFF), PaintedPanel(Form1->Image2)));
+        break;
+    case TFaultCase::Shrunk:
+        EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+        break;
+    }
+
+    ClearGdiFaults();
+    ClickControl(Form1->Button1);
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+}
+
+// On the first click the result bitmap is created and whitened through a context of its own,
+// then the target canvas takes a context for the fill, then the source canvas one for reading.
+INSTANTIATE_TEST_SUITE_P(
+    Points, DrawingFaultTest,
+    testing::Values(
+        TFaultCase{"ResultBitmap", false, TGdiCall::CreateBitmap, 0, "", "Out of system resources.",
+                   TFaultCase::NoPicture},
+        TFaultCase{"ResultBitmapWithSystemText", false, TGdiCall::CreateBitmap, 0,
+                   "Not enough memory to create the bitmap", "Not enough memory to create the bitmap.",
+                   TFaultCase::NoPicture},
+        TFaultCase{"ResultBitmapContext", false, TGdiCall::CreateDC, 0, "", "Out of system resources.",
+                   TFaultCase::NoPicture},
+        TFaultCase{"TargetCanvasContext", false, TGdiCall::CreateDC, 1, "",
+                   "Canvas does not allow drawing.", TFaultCase::White},
+        TFaultCase{"SourceCanvasContextAfterTheFill", false, TGdiCall::CreateDC, 2, "",
+                   "Canvas does not allow drawing.", TFaultCase::White},
+        TFaultCase{"CanvasContextAfterAnEarlierClick", true, TGdiCall::CreateDC, 0, "",
+                   "Canvas does not allow drawing.", TFaultCase::Shrunk},
+        TFaultCase{"TargetContextAfterAnEarlierClick", true, TGdiCall::CreateDC, 1, "",
+                   "Canvas does not allow drawing.", TFaultCase::Shrunk}),
+    [](const auto& info) { return std::string(info.param.Name); });

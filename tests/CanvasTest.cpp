@@ -1,0 +1,238 @@
+#include "winlib/controls/Image.h"
+#include "winlib/gdi/GdiFaults.h"
+#include "winlib/graphics/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr int W = 4;
+constexpr int H = 3;
+
+TColor Palette(QPalette::ColorRole role)
+{
+    const QColor c = QApplication::palette().color(QPalette::Active, role);
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+// Every pixel of the canvas, row by row.
+std::vector<TColor> AllPixels(TCanvas& canvas)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            pixels.push_back(canvas.Pixels(x, y));
+    return pixels;
+}
+
+struct TWriteCase
+{
+    const char* Name;
+    int X;
+    int Y;
+    TColor Written;
+    TColor Read; // at (X, Y) afterwards, when inside
+};
+
+void PrintTo(const TWriteCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CanvasWriteTest : public testing::TestWithParam<TWriteCase>
+{
+};
+
+} // namespace
+
+TEST_P(CanvasWriteTest, WritesConvertTheColourAndTouchNothingElse)
+{
+    const TWriteCase& c = GetParam();
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    TCanvas& canvas = *bitmap.Canvas();
+    std::vector<TColor> expected(W * H, clWhite);
+    const bool inside = c.X >= 0 && c.Y >= 0 && c.X < W && c.Y < H;
+    if (inside)
+        expected[c.Y * W + c.X] = c.Read;
+    canvas.SetPixels(c.X, c.Y, c.Written);
+    EXPECT_EQ(AllPixels(canvas), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasWriteTest,
+    testing::Values(TWriteCase{"Plain", 1, 2, 0x123456, 0x123456},
+                    TWriteCase{"Corner", W - 1, H - 1, 0x00ABCDEF, 0x00ABCDEF},
+                    TWriteCase{"InvalidColourIsBlack", 2, 1, static_cast<TColor>(0xFFFFFFFF), 0},
+                    TWriteCase{"UnusedSystemIndexIsBlack", 0, 0, SystemColor(25), 0},
+                    TWriteCase{"LeftOutside", -1, 0, 0x123456, 0},
+                    TWriteCase{"RightOutside", W, 0, 0x123456, 0},
+                    TWriteCase{"AboveOutside", 0, -1, 0x123456, 0},
+                    TWriteCase{"BelowOutside", 0, H, 0x123456, 0},
+                    TWriteCase{"FarOutside", 1 << 30, -(1 << 30), 0x123456, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CanvasTest, SystemColoursComeFromTheDesktopPalette)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    TCanvas& canvas = *bitmap.Canvas();
+    canvas.SetPixels(0, 0, clBtnFace);
+    canvas.SetPixels(1, 0, clWindowText);
+    canvas.SetPixels(2, 0, clWindow);
+    EXPECT_EQ(canvas.Pixels(0, 0), Palette(QPalette::Button));
+    EXPECT_EQ(canvas.Pixels(1, 0), Palette(QPalette::WindowText));
+    EXPECT_EQ(canvas.Pixels(2, 0), Palette(QPalette::Base));
+}
+
+TEST(CanvasTest, ReadsOutsideGiveTheInvalidColour)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    TCanvas& canvas = *bitmap.Canvas();
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {W, 0}, {0, H}, {W + 7, H + 7}, {-(1 << 30), 0}})
+        EXPECT_EQ(static_cast<std::uint32_t>(canvas.Pixels(x, y)), 0xFFFFFFFFu) << x << ", " << y;
+    EXPECT_EQ(canvas.Pixels(W - 1, H - 1), clWhite);
+}
+
+TEST(CanvasTest, FillUsesTheWhiteBrushAndIsClippedToTheBitmap)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    TCanvas& canvas = *bitmap.Canvas();
+    EXPECT_EQ(canvas.BrushColor(), clWhite);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            canvas.SetPixels(x, y, 0x010203);
+    canvas.FillRect(TRect{-5, -5, 2, 2});
+    std::vector<TColor> expected(W * H, 0x010203);
+    expected[0] = expected[1] = expected[W] = expected[W + 1] = clWhite;
+    EXPECT_EQ(AllPixels(canvas), expected);
+    canvas.FillRect(TRect{0, 0, W, H});
+    EXPECT_EQ(AllPixels(canvas), std::vector<TColor>(W * H, clWhite));
+}
+
+TEST(CanvasTest, ChangesAreReportedOnceUntilPainted)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    int reports = 0;
+    bitmap.OnChange = [&](TObject*) { ++reports; };
+    TCanvas& canvas = *bitmap.Canvas();
+    for (int i = 0; i < 100; ++i)
+        canvas.SetPixels(i % W, 0, i);
+    canvas.FillRect(TRect{0, 0, W, H});
+    EXPECT_EQ(reports, 1);
+    canvas.PaintDone();
+    canvas.SetPixels(-1, -1, 0); // even a write outside marks the picture changed
+    EXPECT_EQ(reports, 2);
+}
+
+namespace {
+
+// A picture kind that is no bitmap.
+class TShape : public TGraphic
+{
+public:
+    int Width() const override { return 5; }
+    int Height() const override { return 5; }
+    void Draw(QPainter&, const TRect&) override {}
+};
+
+} // namespace
+
+TEST(ImageCanvasTest, FirstFetchCreatesAWhiteBitmapOfThePanelsSizeThenKeepsIt)
+{
+    TImage image(nullptr);
+    image.SetBounds(10, 20, 7, 5);
+    EXPECT_EQ(image.Picture()->Graphic(), nullptr);
+    TCanvas* canvas = image.Canvas();
+    auto* bitmap = dynamic_cast<TBitmap*>(image.Picture()->Graphic());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 7);
+    EXPECT_EQ(bitmap->Height(), 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(canvas->Pixels(x, y), clWhite);
+    EXPECT_EQ(image.ClientRect(), (TRect{0, 0, 7, 5}));
+
+    image.SetBounds(0, 0, 30, 40);
+    EXPECT_EQ(image.Canvas(), canvas);
+    EXPECT_EQ(image.Picture()->Graphic(), bitmap);
+    EXPECT_EQ(bitmap->Width(), 7);
+    EXPECT_EQ(bitmap->Height(), 5);
+}
+
+TEST(ImageCanvasTest, APictureThatIsNoBitmapHasNoCanvas)
+{
+    TImage image(nullptr);
+    image.Picture()->SetGraphic(std::make_unique<TShape>());
+    try {
+        image.Canvas();
+        FAIL() << "no exception";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "Can only modify an image if it contains a bitmap");
+    }
+}
+
+TEST(ImageCanvasTest, FailedBitmapCreationLeavesThePanelWithoutPicture)
+{
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 3, 3);
+    SetGdiFault(TGdiCall::CreateBitmap);
+    EXPECT_THROW(image.Canvas(), EOutOfResources);
+    EXPECT_EQ(image.Picture()->Graphic(), nullptr);
+    ClearGdiFaults();
+    EXPECT_EQ(image.Canvas()->Pixels(2, 2), clWhite);
+}
+
+namespace {
+
+struct TPlacementCase
+{
+    const char* Name;
+    bool Center;
+    bool Proportional;
+    int PictureWidth;
+    int PictureHeight;
+    TRect Expected; // in a panel of 10 × 8
+};
+
+void PrintTo(const TPlacementCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ImagePlacementTest : public testing::TestWithParam<TPlacementCase>
+{
+};
+
+} // namespace
+
+TEST_P(ImagePlacementTest, PlacesThePictureByCenterAndProportional)
+{
+    const TPlacementCase& c = GetParam();
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 10, 8);
+    image.SetCenter(c.Center);
+    image.SetProportional(c.Proportional);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(c.PictureWidth, c.PictureHeight);
+    image.Picture()->SetGraphic(std::move(bitmap));
+    EXPECT_EQ(image.DestRect(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImagePlacementTest,
+    testing::Values(TPlacementCase{"NaturalSizeAtTopLeft", false, false, 4, 3, {0, 0, 4, 3}},
+                    TPlacementCase{"LargerStaysNaturalSize", false, false, 30, 4, {0, 0, 30, 4}},
+                    TPlacementCase{"CentredWithTruncatedOffset", true, false, 5, 3, {2, 2, 7, 5}},
+                    TPlacementCase{"LargerCentredReachesOut", true, false, 13, 8, {-1, 0, 12, 8}},
+                    TPlacementCase{"SmallerNotEnlarged", false, true, 4, 2, {0, 0, 4, 2}},
+                    TPlacementCase{"WideShrunkToWidth", false, true, 20, 8, {0, 0, 10, 4}},
+                    TPlacementCase{"TallShrunkToHeight", true, true, 5, 16, {4, 0, 6, 8}},
+                    TPlacementCase{"PanelSizedShowsAtTopLeft", true, true, 10, 8, {0, 0, 10, 8}}),
+    [](const auto& info) { return std::string(info.param.Name); });

@@ -1,0 +1,156 @@
+#include "winlib/controls/Button.h"
+#include "winlib/controls/Image.h"
+#include "winlib/forms/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+// A form whose description the test writes.
+class TTestForm : public TForm
+{
+public:
+    TTestForm(std::string_view description) : TForm(nullptr, ClassInfo, description) {}
+
+    void Clicked(TObject* sender)
+    {
+        ++Clicks;
+        LastSender = sender;
+    }
+
+    int Clicks = 0;
+    TObject* LastSender = nullptr;
+    static const TFormClass ClassInfo;
+};
+
+const TFormClass TTestForm::ClassInfo{"TTestForm", {PublishedMethod("Clicked", &TTestForm::Clicked)}};
+
+} // namespace
+
+TEST(DescriptionTest, BuildsControlsWithTheirPropertiesAndWiring)
+{
+    TTestForm form(R"(object Main: TTestForm
+  Scaled = False
+  Left = -3
+  Caption = 'It''s '#269'as'   // a quote and a character code
+  Color = $00FF8000
+  Font.Style = [fsBold, fsItalic]
+  object Picture: TImage
+    Left = 1
+    Top = 2
+    Width = 3
+    Height = 4
+    Center = True
+  end
+  object Go: TButton
+    Caption = 'Go'
+    TabOrder = 5
+    OnClick = Clicked
+  end
+end
+)");
+    EXPECT_EQ(form.Name(), "Main");
+    EXPECT_EQ(form.Left(), -3);
+    EXPECT_EQ(form.Caption(), "It's čas");
+    EXPECT_EQ(form.Color(), 0x00FF8000);
+    EXPECT_EQ(form.Font().Style(),
+              static_cast<int>(TFontStyle::fsBold) | static_cast<int>(TFontStyle::fsItalic));
+    ASSERT_EQ(form.ControlCount(), 2);
+    auto* image = dynamic_cast<TImage*>(form.FindComponent("Picture"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Parent(), &form);
+    EXPECT_EQ((TRect{image->Left(), image->Top(), image->Width(), image->Height()}),
+              (TRect{1, 2, 3, 4}));
+    EXPECT_TRUE(image->Center());
+    EXPECT_FALSE(image->Proportional());
+    auto* button = dynamic_cast<TButton*>(form.FindComponent("Go"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->TabOrder(), 5);
+    button->Click();
+    EXPECT_EQ(form.Clicks, 1);
+    EXPECT_EQ(form.LastSender, button);
+}
+
+struct TFaultCase
+{
+    const char* Name;
+    const char* Text;
+    int Line;
+    const char* Expected; // what the message says was expected
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class DescriptionFaultTest : public testing::TestWithParam<TFaultCase>
+{
+};
+
+TEST_P(DescriptionFaultTest, NamesTheLineAndWhatWasExpected)
+{
+    const TFaultCase& c = GetParam();
+    try {
+        TTestForm form(c.Text);
+        FAIL() << "accepted";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("line " + std::to_string(c.Line) + ":"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find(String("expected ") + c.Expected), String::npos) << e.Message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescriptionFaultTest,
+    testing::Values(
+        TFaultCase{"UnknownClass", "object F: TTestForm\n  object L: TLabel\n  end\nend", 2,
+                   "a class TImage or TButton, found TLabel"},
+        TFaultCase{"WrongRootClass", "object F: TForm9\nend", 1,
+                   "an object of class TTestForm, found TForm9"},
+        TFaultCase{"UnknownProperty", "object F: TTestForm\n  object I: TImage\n    Colour = 1\n  end\nend",
+                   3, "a property of TImage, found Colour"},
+        TFaultCase{"UnknownHandler",
+                   "object F: TTestForm\n  object B: TButton\n    OnClick = Clicked2\n  end\nend", 3,
+                   "a published method of TTestForm for OnClick, found Clicked2"},
+        TFaultCase{"TextForInteger", "object F: TTestForm\n  Left = 'ten'\nend", 2,
+                   "an integer from -2147483648 to 2147483647 for Left"},
+        TFaultCase{"IntegerTooLarge", "object F: TTestForm\n  Top = 2147483648\nend", 2,
+                   "an integer from"},
+        TFaultCase{"NotABoolean", "object F: TTestForm\n  object I: TImage\n    Center = Yes\n  end\nend",
+                   3, "True or False for Center, found Yes"},
+        TFaultCase{"UnknownColour", "object F: TTestForm\n  Color = clPink\nend", 2,
+                   "a colour number or"},
+        TFaultCase{"ZeroTextHeight", "object F: TTestForm\n  TextHeight = 0\nend", 2,
+                   "an integer from 1 to"},
+        TFaultCase{"MissingEnd", "object F: TTestForm\n  object I: TImage\n  end\n", 4,
+                   "a property, 'object' or 'end', found the end of the text"},
+        TFaultCase{"ExtraEnd", "object F: TTestForm\nend\nend\n", 3,
+                   "the end of the text after the last 'end', found end"},
+        TFaultCase{"ObjectInsideControl",
+                   "object F: TTestForm\n  object I: TImage\n\n    object J: TImage\n    end\n  end\nend", 4,
+                   "'end' of I, found an object inside a TImage"},
+        TFaultCase{"DuplicateName",
+                   "object F: TTestForm\n  object I: TImage\n  end\n  object I: TButton\n  end\nend", 4,
+                   "a name not used before, found I"},
+        TFaultCase{"MissingEquals", "object F: TTestForm\n  Left 5\nend", 2, "'=' after Left"},
+        TFaultCase{"UnterminatedString", "object F: TTestForm\n  Caption = 'Pixarta\nend", 2,
+                   "a closing ' on the same line"},
+        TFaultCase{"StrayCharacter", "object F: TTestForm\n  Left = 5 ;\nend", 2,
+                   "a name, a number, a string or one of"},
+        TFaultCase{"Empty", "", 1, "'object', found the end of the text"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DescriptionTest, DeepNestingIsRefusedNotRecursedInto)
+{
+    String text;
+    for (int i = 0; i < 10000; ++i)
+        text += "object A: TImage\n";
+    try {
+        TTestForm form("object F: TTestForm\n" + text);
+        FAIL() << "accepted";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("line 33: expected at most 32 levels"), String::npos) << e.Message();
+    }
+}

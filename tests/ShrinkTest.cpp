@@ -1,0 +1,63 @@
+#include "tests/support/MainWindow.h"
+#include "winlib/graphics/Bitmap.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+TEST_F(MainWindowTest, ZmensiCopiesEverySecondPixelOfEverySecondRowOntoWhite)
+{
+    ClickControl(Form1->Button1);
+    const TPanel shown = PaintedPanel(Form1->Image2);
+    EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), shown));
+
+    // The fixed points: 144 × 224 copied, column 144 and row 224 left white although source
+    // column 288 and row 448 exist.
+    EXPECT_EQ(shown.At(143, 223), TAsset::Portrait().Pixel(286, 446));
+    EXPECT_EQ(shown.At(144, 0), 0xFFFFFFu);
+    EXPECT_EQ(shown.At(0, 224), 0xFFFFFFu);
+    EXPECT_EQ(SourceCanvas, Form1->Image1->Canvas());
+    EXPECT_EQ(TargetCanvas, Form1->Image2->Canvas());
+}
+
+TEST_F(MainWindowTest, ZmensiAsFirstCommandCreatesTheWhiteSurfaceAtThePanelsSize)
+{
+    EXPECT_EQ(Form1->Image2->Picture()->Graphic(), nullptr);
+    ClickControl(Form1->Button1);
+    auto* bitmap = dynamic_cast<TBitmap*>(Form1->Image2->Picture()->Graphic());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 289);
+    EXPECT_EQ(bitmap->Height(), 449);
+}
+
+TEST_F(MainWindowTest, ZmensiTwiceGivesTheSamePictureAndWipesWhatWasThere)
+{
+    ClickControl(Form1->Button1);
+    TCanvas* canvas = Form1->Image2->Canvas();
+    for (int y = 0; y < 449; y += 3)
+        for (int x = 0; x < 289; x += 2)
+            canvas->SetPixels(x, y, 0x00123456);
+    ClickControl(Form1->Button1);
+    EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+}
+
+TEST_F(MainWindowTest, TheResultIsPaintedOnlyAfterTheHandlerReturns)
+{
+    Form1->Button1Click(Form1->Button1);
+    int paints = 0;
+    struct TPaintCounter : QObject
+    {
+        int& Count;
+        explicit TPaintCounter(int& count) : Count(count) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    Form1->Image2->Widget()->installEventFilter(&counter);
+    EXPECT_EQ(paints, 0);
+    ProcessEvents();
+    EXPECT_EQ(paints, 1);
+    Form1->Image2->Widget()->removeEventFilter(&counter);
+}
