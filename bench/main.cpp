@@ -75,5 +75,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter, checks, memory ? &*memory : nullptr);
     benchmark::Shutdown();
-    return 0;
+    // A peer that no longer draws what the program draws is a fault, unlike any figure.
+    return std::all_of(checks.begin(), checks.end(), [](const CheckResult& c) { return c.match; }) ? 0 : 1;
 }
