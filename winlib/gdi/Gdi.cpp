@@ -200,9 +200,13 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
     if (b->Shared)
         UnshareBitmap(b);
     const std::uint32_t pixel = ToPixel(brush);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            StorePixel(b, x, y, pixel);
+    for (int x = left; x < right; ++x)
+        StorePixel(b, x, top, pixel);
+    // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
+    const std::uint8_t* first = b->Bits + top * b->Stride + left * 4;
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(b->Bits + y * b->Stride + left * 4, first, rowBytes);
 }
 
 COLORREF GetSysColor(int index)
@@ -214,7 +218,7 @@ COLORREF GetSysColor(int index)
     };
     using P = QPalette;
     // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
-    static constexpr std::array<std::optional<Entry>, 31> table{{
+    static constexpr std::array<std::optional<Entry>, SystemColorCount> table{{
         Entry{P::Active, P::Button},           // scroll bar
         Entry{P::Active, P::Dark},             // desktop
         Entry{P::Active, P::Highlight},        // active caption

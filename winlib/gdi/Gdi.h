@@ -67,9 +67,12 @@ inline std::uint32_t LoadPixel(HBITMAP b, int x, int y)
     return v;
 }
 
+// Writes reach only pixels of the bitmap's own, which are aligned: foreign ones are copied first.
+// A typed store also lets the compiler keep a pixel loop's other state in registers, which a byte
+// copy, able to change any object, does not.
 inline void StorePixel(HBITMAP b, int x, int y, std::uint32_t v)
 {
-    std::memcpy(b->Bits + y * b->Stride + x * 4, &v, sizeof v);
+    reinterpret_cast<std::uint32_t*>(b->Bits + y * b->Stride)[x] = v;
 }
 
 inline bool Contains(HBITMAP b, int x, int y)
@@ -82,13 +85,13 @@ inline COLORREF GetPixel(HDC dc, int x, int y)
 {
     if (!Contains(dc->Bitmap, x, y))
         return CLR_INVALID;
-    const std::uint32_t v = LoadPixel(dc->Bitmap, x, y);
-    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    // 0xXXRRGGBB to 0x00BBGGRR: reversing the bytes and dropping the unused one is two instructions.
+    return __builtin_bswap32(LoadPixel(dc->Bitmap, x, y)) >> 8;
 }
 
 inline std::uint32_t ToPixel(COLORREF c)
 {
-    return 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    return 0xFF000000 | __builtin_bswap32(c) >> 8;
 }
 
 // Returns the colour written, or CLR_INVALID when (x, y) is outside the bitmap.
@@ -108,6 +111,8 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush);
 
 // The desktop's colour for a system colour index; 0 for an index that names none.
 COLORREF GetSysColor(int index);
+// Indices from this one up name no system colour.
+constexpr int SystemColorCount = 31;
 
 constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_WINDOWTEXT = 8;
