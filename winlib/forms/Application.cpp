@@ -38,7 +38,10 @@ TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), m_qt(std::make_unique<TQtApplication>(argc, argv))
 {
     Application = this;
-    SetTitle(TitleFromFileName(QCoreApplication::applicationFilePath().toStdString()));
+    const QString file = QCoreApplication::applicationFilePath();
+    SetTitle(TitleFromFileName(file.toStdString()));
+    // Lets a desktop match the windows to the program's desktop entry, named after its file.
+    QGuiApplication::setDesktopFileName(QFileInfo(file).baseName());
     m_qt->setQuitOnLastWindowClosed(false);
     if (QFile::exists(QStringLiteral(":/MAINICON")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

@@ -67,9 +67,7 @@ inline std::uint32_t LoadPixel(HBITMAP b, int x, int y)
     return v;
 }
 
-// Writes reach only pixels of the bitmap's own, which are aligned: foreign ones are copied first.
-// A typed store also lets the compiler keep a pixel loop's other state in registers, which a byte
-// copy, able to change any object, does not.
+// Only a bitmap's own, aligned pixels are written.
 inline void StorePixel(HBITMAP b, int x, int y, std::uint32_t v)
 {
     reinterpret_cast<std::uint32_t*>(b->Bits + y * b->Stride)[x] = v;
@@ -85,13 +83,12 @@ inline COLORREF GetPixel(HDC dc, int x, int y)
 {
     if (!Contains(dc->Bitmap, x, y))
         return CLR_INVALID;
-    // 0xXXRRGGBB to 0x00BBGGRR: reversing the bytes and dropping the unused one is two instructions.
     return __builtin_bswap32(LoadPixel(dc->Bitmap, x, y)) >> 8;
 }
 
 inline std::uint32_t ToPixel(COLORREF c)
 {
-    return 0xFF000000 | __builtin_bswap32(c) >> 8;
+    return 0xFF000000 | (__builtin_bswap32(c) >> 8);
 }
 
 // Returns the colour written, or CLR_INVALID when (x, y) is outside the bitmap.

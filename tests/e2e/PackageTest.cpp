@@ -1,0 +1,168 @@
+// What an installation puts on a machine: the install tree of `cmake --install`, and the
+// Debian package installed by apt, started from /usr/bin and removed again.
+#include "Pixarta.h"
+#include "Process.h"
+#include "XServer.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kIconSizes[] = {32, 64, 128, 256};
+
+const Process::Options kQuiet = [] {
+    Process::Options o;
+    o.quiet = true;
+    return o;
+}();
+
+// The icon as drawn: 32x32, 16 colours from its palette, and a mask whose set bits are
+// transparent. Returned as ARGB, bottom-up rows turned upright.
+std::vector<std::uint32_t> LoadIco32(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr std::size_t kHeader = 6 + 16, kPalette = kHeader + 40, kColours = kPalette + 16 * 4;
+    constexpr std::size_t kMask = kColours + 32 * 32 / 2;
+    if (b.size() != kMask + 32 * 4 || b[6] != 32 || b[7] != 32 || b[kHeader + 14] != 4)
+        throw std::runtime_error(path + ": not the 32x32 16-colour icon");
+    std::vector<std::uint32_t> argb(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int row = 31 - y;
+            const unsigned char pair = b[kColours + std::size_t(row * 16 + x / 2)];
+            const int index = x % 2 ? pair & 0x0F : pair >> 4;
+            const unsigned char* c = &b[kPalette + std::size_t(index) * 4];
+            const bool transparent = b[kMask + std::size_t(row * 4 + x / 8)] & (0x80 >> (x % 8));
+            argb[std::size_t(y * 32 + x)] =
+                transparent ? 0u : 0xFF000000u | std::uint32_t(c[2]) << 16 | std::uint32_t(c[1]) << 8 | c[0];
+        }
+    return argb;
+}
+
+std::string DesktopKey(const fs::path& entry, const std::string& key)
+{
+    std::ifstream in(entry);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+// The entry validates and names the program, its icon and the window class it will show.
+void ExpectGoodDesktopEntry(const fs::path& entry)
+{
+    ASSERT_TRUE(fs::exists(entry)) << entry;
+    EXPECT_EQ(RunToEnd({"desktop-file-validate", entry.string()}, 30s), 0) << entry;
+    EXPECT_EQ(DesktopKey(entry, "Exec"), "pixarta");
+    EXPECT_EQ(DesktopKey(entry, "Icon"), "pixarta");
+    EXPECT_FALSE(DesktopKey(entry, "Name").empty());
+    EXPECT_FALSE(DesktopKey(entry, "Comment").empty());
+    EXPECT_FALSE(DesktopKey(entry, "Categories").empty());
+}
+
+TEST(InstallTree, HoldsTheProgramItsDesktopEntryAndItsIcons)
+{
+    char dir[] = "/tmp/pixarta-prefix-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const fs::path prefix = dir;
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() { fs::remove_all(p); }
+    } cleanup{prefix};
+    ASSERT_EQ(RunToEnd({"cmake", "--install", PIXARTA_BUILD_DIR, "--prefix", prefix.string()}, 120s, kQuiet), 0);
+
+    EXPECT_EQ(access((prefix / "bin/pixarta").c_str(), X_OK), 0);
+    ExpectGoodDesktopEntry(prefix / "share/applications/pixarta.desktop");
+
+    const std::vector<std::uint32_t> drawn = LoadIco32(PIXARTA_ICON);
+    for (const int size : kIconSizes) {
+        const fs::path png = prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                                       "/apps/pixarta.png");
+        const QImage icon = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.width(), size) << png;
+        ASSERT_EQ(icon.height(), size) << png;
+        // Each icon pixel repeats the drawn one it covers; under the mask only transparency counts.
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint32_t want = drawn[std::size_t(y * 32 / size * 32 + x * 32 / size)];
+                const std::uint32_t got = icon.pixel(x, y);
+                differing += want == 0 ? qAlpha(got) != 0 : got != want;
+            }
+        EXPECT_EQ(differing, 0) << png;
+    }
+}
+
+fs::path NewestDeb(const fs::path& dir)
+{
+    fs::path newest;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind("pixarta_", 0) == 0 && e.path().extension() == ".deb" &&
+            (newest.empty() || fs::last_write_time(e.path()) > fs::last_write_time(newest)))
+            newest = e.path();
+    return newest;
+}
+
+bool PackageInstalled()
+{
+    return RunToEnd({"sh", "-c", "dpkg-query -W -f='${Status}' pixarta 2>/dev/null | grep -q 'install ok installed'"},
+                    30s) == 0;
+}
+
+TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "installing a package needs root";
+    if (PackageInstalled())
+        GTEST_SKIP() << "a pixarta package is installed already; leaving it alone";
+    const fs::path deb = NewestDeb(PIXARTA_PACKAGE_DIR);
+    ASSERT_FALSE(deb.empty()) << "no pixarta_*.deb in " << PIXARTA_PACKAGE_DIR;
+
+    const std::vector<std::string> apt = {"apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120"};
+    auto withApt = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), apt.begin(), apt.end());
+        return args;
+    };
+    Process::Options noQuestions;
+    noQuestions.setEnv = {"DEBIAN_FRONTEND=noninteractive"};
+    // Removed again however the test ends.
+    struct Removal {
+        std::vector<std::string> command;
+        const Process::Options& options;
+        bool done = false;
+        int Run() { return done = true, RunToEnd(command, 300s, options); }
+        ~Removal() { done || Run(); }
+    } removal{withApt({"remove", "pixarta"}), noQuestions};
+    ASSERT_EQ(RunToEnd(withApt({"install", deb.string()}), 300s, noQuestions), 0);
+
+    ExpectGoodDesktopEntry("/usr/share/applications/pixarta.desktop");
+    {
+        XServer x;
+        Pixarta app(x, LoadBmp32(PIXARTA_PORTRAIT), "/usr/bin/pixarta");
+        const std::vector<std::string> wmClass = x.WmClass(app.Win());
+        const std::string startupClass = DesktopKey("/usr/share/applications/pixarta.desktop", "StartupWMClass");
+        EXPECT_NE(std::find(wmClass.begin(), wmClass.end(), startupClass), wmClass.end())
+            << "a desktop could not match the window to its entry by WM_CLASS";
+        EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
+    }
+
+    EXPECT_EQ(removal.Run(), 0);
+    EXPECT_FALSE(fs::exists("/usr/bin/pixarta"));
+    EXPECT_FALSE(PackageInstalled());
+}
+
+} // namespace
+} // namespace e2e

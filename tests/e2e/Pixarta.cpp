@@ -1,0 +1,92 @@
+#include "Pixarta.h"
+
+#include "Wait.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace e2e {
+
+Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::string& binary)
+    : m_server(server)
+{
+    // A runtime directory of its own keeps parallel runs from sharing (and Qt from warning).
+    char dir[] = "/tmp/pixarta-runtime-XXXXXX";
+    if (!mkdtemp(dir))
+        throw std::runtime_error("mkdtemp failed");
+    m_runtimeDir = dir;
+    Process::Options options;
+    options.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
+    options.unsetEnv = {"QT_QPA_PLATFORM"};
+    m_process = std::make_unique<Process>(std::vector<std::string>{binary}, options);
+
+    std::vector<XWindow> windows;
+    WaitUntil(
+        [&] {
+            windows = server.ViewableWindowsTitled(layout::kTitle);
+            return windows.size() == 1 || !m_process->Running();
+        },
+        kPatience);
+    if (windows.size() != 1)
+        throw std::runtime_error("expected one window titled \"" + std::string(layout::kTitle) + "\", found " +
+                                 std::to_string(windows.size()) + "; program " + DescribeStatus(m_process->WaitExit({})));
+    m_window = windows.front();
+    if (const std::string d = AwaitShown(layout::kImage1, portrait); !d.empty())
+        throw std::runtime_error("the left panel never showed the built-in picture: " + d);
+}
+
+Pixarta::~Pixarta()
+{
+    m_process->Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(m_runtimeDir, ec);
+}
+
+Rect Pixarta::Client() const
+{
+    return m_server.ClientRectOnScreen(m_window);
+}
+
+std::optional<Rect> Pixarta::Frame() const
+{
+    const auto e = m_server.FrameExtents(m_window);
+    if (!e)
+        return std::nullopt;
+    const Rect c = Client();
+    const auto [left, right, top, bottom] = std::array<int, 4>{int((*e)[0]), int((*e)[1]), int((*e)[2]), int((*e)[3])};
+    return Rect{c.x - left, c.y - top, c.width + left + right, c.height + top + bottom};
+}
+
+Picture Pixarta::CaptureInClient(const Rect& r) const
+{
+    const Rect client = Client();
+    return m_server.Capture(r.MovedBy(client.x, client.y));
+}
+
+void Pixarta::Click(const Rect& control) const
+{
+    const Rect client = Client();
+    m_server.Click(client.x + control.CenterX(), client.y + control.CenterY());
+}
+
+std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected) const
+{
+    std::string difference;
+    WaitUntil(
+        [&] {
+            difference = Difference(CaptureInClient(control), expected);
+            return difference.empty();
+        },
+        kPatience);
+    return difference;
+}
+
+std::optional<int> Pixarta::Close()
+{
+    m_server.RequestClose(m_window);
+    return m_process->WaitExit(kPatience);
+}
+
+} // namespace e2e

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Picture.h"
+#include "Process.h"
+#include "XServer.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// Where the program's window and controls are: the window on the screen, the controls in
+// its client area.
+namespace layout {
+constexpr Rect kWindow{250, 170, 606, 548};
+constexpr Rect kImage1{0, 56, 289, 449};
+constexpr Rect kImage2{296, 56, 289, 449};
+constexpr Rect kZmensi{8, 24, 75, 25};
+constexpr Rect kFilter{128, 24, 75, 25};
+constexpr const char* kTitle = "Pixarta III.";
+} // namespace layout
+
+// One run of the program on a test's X server, seen and driven only through that server.
+class Pixarta {
+public:
+    static constexpr std::chrono::seconds kPatience{30};
+
+    // Starts the binary and returns once its window shows the built-in picture.
+    Pixarta(const XServer& server, const Picture& portrait, const std::string& binary);
+    ~Pixarta();
+
+    const Process& Proc() const { return *m_process; }
+    XWindow Win() const { return m_window; }
+    Rect Client() const;
+    // The outer rectangle with the window manager's frame, once the manager has published it.
+    std::optional<Rect> Frame() const;
+    Picture CaptureInClient(const Rect& r) const;
+
+    // A click in the middle of a control. The pointer stays there: moved away at once, the
+    // release can reach the button after the pointer has left it under openbox.
+    void Click(const Rect& control) const;
+    // Polls the screen until the control's area equals the picture; returns the last
+    // difference, empty on success.
+    std::string AwaitShown(const Rect& control, const Picture& expected) const;
+    // Requests closing as a window manager does and returns how the program ended.
+    std::optional<int> Close();
+
+private:
+    const XServer& m_server;
+    std::string m_runtimeDir;
+    std::unique_ptr<Process> m_process;
+    XWindow m_window = 0;
+};
+
+} // namespace e2e

@@ -1,0 +1,368 @@
+#include "XServer.h"
+
+#include "Wait.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace {
+
+// The program's windows come and go under the test's feet; a request on a window that has
+// just gone must not end the test process as Xlib's default handler would.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool DisplayInUse(int n)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::exists("/tmp/.X" + std::to_string(n) + "-lock", ec) ||
+           fs::exists("/tmp/.X11-unix/X" + std::to_string(n), ec);
+}
+
+// Waits for Xvfb's own word (via -displayfd) that it listens; EOF means it gave up.
+bool AwaitReady(int fd, std::chrono::milliseconds timeout)
+{
+    pollfd p{fd, POLLIN, 0};
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        char buf[32];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        got.append(buf, std::size_t(n));
+        if (got.find('\n') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+int MaskShift(unsigned long mask)
+{
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+} // namespace
+
+std::string ToString(const Rect& r)
+{
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+XServer::XServer()
+{
+    // Parallel tests each take their own number; starting from the pid spreads them, and a
+    // number lost to a race is noticed by Xvfb itself (it exits), so the next one is tried.
+    int n = 100 + int(getpid() % 800);
+    for (int attempt = 0; attempt < 40 && !m_display; ++attempt, ++n) {
+        if (DisplayInUse(n))
+            continue;
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        const std::string name = ":" + std::to_string(n);
+        Process::Options options;
+        options.passFd = fds[1];
+        options.quiet = true;
+        auto xvfb = std::make_unique<Process>(
+            std::vector<std::string>{"Xvfb", name, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                                     "tcp", "-noreset"},
+            options);
+        close(fds[1]);
+        const bool ready = AwaitReady(fds[0], std::chrono::seconds(10));
+        close(fds[0]);
+        if (!ready)
+            continue; // the Process ends and reaps the failed server
+        m_display = XOpenDisplay(name.c_str());
+        if (m_display) {
+            m_name = name;
+            m_xvfb = std::move(xvfb);
+        }
+    }
+    if (!m_display)
+        throw std::runtime_error("could not start Xvfb on a free display");
+    XSetErrorHandler(IgnoreXError);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
+        throw std::runtime_error("Xvfb offers no XTest");
+}
+
+XServer::~XServer()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+Window XServer::Root() const
+{
+    return DefaultRootWindow(m_display);
+}
+
+unsigned long XServer::Intern(const char* name) const
+{
+    return XInternAtom(m_display, name, False);
+}
+
+Picture XServer::Capture(const Rect& r) const
+{
+    XImage* image = XGetImage(m_display, Root(), r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes, ZPixmap);
+    if (!image)
+        throw std::runtime_error("XGetImage failed for " + ToString(r));
+    const int rs = MaskShift(image->red_mask), gs = MaskShift(image->green_mask), bs = MaskShift(image->blue_mask);
+    Picture p = Picture::Filled(r.width, r.height, 0);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const unsigned long v = XGetPixel(image, x, y);
+            p.Set(x, y,
+                  std::uint32_t(((v & image->red_mask) >> rs) << 16 | ((v & image->green_mask) >> gs) << 8 |
+                                ((v & image->blue_mask) >> bs)));
+        }
+    XDestroyImage(image);
+    return p;
+}
+
+void XServer::MovePointer(int x, int y) const
+{
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XServer::Click(int x, int y) const
+{
+    MovePointer(x, y);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XServer::PressKey(unsigned long keysym) const
+{
+    const KeyCode code = XKeysymToKeycode(m_display, keysym);
+    if (code == 0)
+        throw std::runtime_error("no key code for keysym " + std::to_string(keysym));
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    XSync(m_display, False);
+}
+
+std::optional<std::string> XServer::StringProperty(Window w, const char* name) const
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, w, Intern(name), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success ||
+        !data)
+        return std::nullopt;
+    std::string value(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    if (type == None || format != 8)
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> XServer::WmClass(Window w) const
+{
+    std::vector<std::string> parts;
+    if (const auto value = StringProperty(w, "WM_CLASS")) {
+        std::size_t start = 0;
+        for (std::size_t end; (end = value->find('\0', start)) != std::string::npos; start = end + 1)
+            parts.push_back(value->substr(start, end - start));
+        if (start < value->size())
+            parts.push_back(value->substr(start));
+    }
+    return parts;
+}
+
+std::vector<Window> XServer::ViewableWindowsTitled(const std::string& title) const
+{
+    std::vector<Window> found;
+    std::vector<Window> pending{Root()};
+    while (!pending.empty()) {
+        const Window w = pending.back();
+        pending.pop_back();
+        XWindowAttributes a;
+        const bool viewable = XGetWindowAttributes(m_display, w, &a) && a.map_state == IsViewable;
+        if (viewable && w != Root()) {
+            auto name = StringProperty(w, "_NET_WM_NAME");
+            if (!name)
+                name = StringProperty(w, "WM_NAME");
+            if (name == title) {
+                found.push_back(w);
+                continue;
+            }
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(m_display, w, &root, &parent, &children, &count)) {
+            pending.insert(pending.end(), children, children + count);
+            if (children)
+                XFree(children);
+        }
+    }
+    return found;
+}
+
+Rect XServer::ClientRectOnScreen(Window w) const
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_display, w, &a))
+        throw std::runtime_error("window has gone");
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, w, Root(), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+Rect XServer::TopLevelRect(XWindow w) const
+{
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, w, &root, &parent, &children, &count))
+            throw std::runtime_error("window has gone");
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        w = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_display, w, &a))
+        throw std::runtime_error("window has gone");
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+std::optional<std::vector<long>> XServer::FrameExtents(Window w) const
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, w, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success ||
+        !data)
+        return std::nullopt;
+    std::vector<long> extents;
+    if (format == 32 && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        extents.assign(values, values + 4);
+    }
+    XFree(data);
+    if (extents.empty())
+        return std::nullopt;
+    return extents;
+}
+
+bool XServer::HasWindowManager() const
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(m_display, Root(), Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                     data && count == 1;
+    if (data)
+        XFree(data);
+    return has;
+}
+
+Window XServer::FocusedWindow() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+}
+
+void XServer::RequestClose(Window w) const
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = Intern("WM_PROTOCOLS");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(Intern("WM_DELETE_WINDOW"));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, w, False, NoEventMask, &e);
+    XSync(m_display, False);
+}
+
+void XServer::RequestClientSize(Window w, int width, int height) const
+{
+    constexpr long kWidthAndHeight = (1L << 10) | (1L << 11);
+    constexpr long kFromPager = 2L << 12; // a request on the user's behalf, which the manager honours
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = Intern("_NET_MOVERESIZE_WINDOW");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = kWidthAndHeight | kFromPager;
+    e.xclient.data.l[3] = width;
+    e.xclient.data.l[4] = height;
+    XSendEvent(m_display, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(m_display, False);
+}
+
+WindowManager::WindowManager(const XServer& server)
+{
+    char dir[] = "/tmp/pixarta-openbox-XXXXXX";
+    if (!mkdtemp(dir))
+        throw std::runtime_error("mkdtemp failed");
+    m_configDir = dir;
+    // Windows appear where they ask to and take the focus, as on a usual desktop.
+    std::ofstream(m_configDir + "/rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+)";
+    Process::Options options;
+    options.setEnv = {"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=" + m_configDir, "XDG_CACHE_HOME=" + m_configDir,
+                      "XDG_DATA_HOME=" + m_configDir};
+    options.quiet = true;
+    m_openbox = std::make_unique<Process>(
+        std::vector<std::string>{"openbox", "--sm-disable", "--config-file", m_configDir + "/rc.xml"}, options);
+    if (!WaitUntil([&] { return server.HasWindowManager() || !m_openbox->Running(); }, std::chrono::seconds(10)) ||
+        !m_openbox->Running())
+        throw std::runtime_error("openbox did not come up");
+}
+
+WindowManager::~WindowManager()
+{
+    m_openbox->Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(m_configDir, ec);
+}
+
+} // namespace e2e

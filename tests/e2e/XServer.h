@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Picture.h"
+#include "Process.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay; // Xlib's Display; its header's macros stay out of the tests
+
+namespace e2e {
+
+using XWindow = unsigned long; // Xlib's Window
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Rect&) const = default;
+    Rect MovedBy(int dx, int dy) const { return {x + dx, y + dy, width, height}; }
+    int CenterX() const { return x + width / 2; }
+    int CenterY() const { return y + height / 2; }
+};
+
+std::string ToString(const Rect& r);
+
+// A private Xvfb on a display number nobody else uses, and the test's connection to it.
+// Everything the tests do to the program goes through this server: input by XTest,
+// pixels by XGetImage, requests as a window manager would send them.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    _XDisplay* Dpy() const { return m_display; }
+    XWindow Root() const;
+
+    Picture Capture(const Rect& onScreen) const;
+
+    void MovePointer(int x, int y) const;
+    void Click(int x, int y) const;
+    void PressKey(unsigned long keysym) const; // an X KeySym
+
+    // Top-level windows with this title (_NET_WM_NAME, else WM_NAME) that are viewable.
+    std::vector<XWindow> ViewableWindowsTitled(const std::string& title) const;
+    Rect ClientRectOnScreen(XWindow w) const;
+    // The outer rectangle of the window's top-level ancestor: the frame under a window manager.
+    Rect TopLevelRect(XWindow w) const;
+    // left, right, top, bottom as the window manager publishes them.
+    std::optional<std::vector<long>> FrameExtents(XWindow w) const;
+    std::optional<std::string> StringProperty(XWindow w, const char* name) const;
+    std::vector<std::string> WmClass(XWindow w) const;
+    bool HasWindowManager() const;
+    XWindow FocusedWindow() const;
+
+    // What a window manager does when the user closes a window.
+    void RequestClose(XWindow w) const;
+    // _NET_MOVERESIZE_WINDOW: asks the window manager for a new client size.
+    void RequestClientSize(XWindow w, int width, int height) const;
+
+private:
+    unsigned long Intern(const char* name) const; // an Atom
+
+    std::unique_ptr<Process> m_xvfb;
+    std::string m_name;
+    _XDisplay* m_display = nullptr;
+};
+
+// openbox on the given server, with a configuration of its own that places windows where they ask.
+class WindowManager {
+public:
+    explicit WindowManager(const XServer& server);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    std::string m_configDir;
+    std::unique_ptr<Process> m_openbox;
+};
+
+} // namespace e2e
