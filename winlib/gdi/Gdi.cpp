@@ -218,7 +218,7 @@ COLORREF GetSysColor(int index)
     };
     using P = QPalette;
     // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
-    static constexpr std::array<std::optional<Entry>, SystemColorCount> table{{
+    static constexpr std::array<std::optional<Entry>, 31> table{{
         Entry{P::Active, P::Button},           // scroll bar
         Entry{P::Active, P::Dark},             // desktop
         Entry{P::Active, P::Highlight},        // active caption

@@ -108,8 +108,6 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush);
 
 // The desktop's colour for a system colour index; 0 for an index that names none.
 COLORREF GetSysColor(int index);
-// Indices from this one up name no system colour.
-constexpr int SystemColorCount = 31;
 
 constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_WINDOWTEXT = 8;

@@ -21,10 +21,5 @@ constexpr TColor clBtnText = SystemColor(COLOR_BTNTEXT);
 
 inline COLORREF ColorToRGB(TColor color)
 {
-    if (color >= 0)
-        return static_cast<COLORREF>(color);
-    // Decided here rather than in GetSysColor, so that the invalid colour of a read outside is
-    // written as black without a call in the pixel loops.
-    const int index = color & 0xFF;
-    return index < SystemColorCount ? GetSysColor(index) : 0;
+    return color < 0 ? GetSysColor(color & 0xFF) : static_cast<COLORREF>(color);
 }
