@@ -152,22 +152,13 @@ public:
         Start start;
         bool painted = false;
         while (!painted && Clock::now() - begin < giveUpAfter) {
-            while (XPending(m_display)) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == MapNotify && !window && !event.xmap.override_redirect
-                    && OwnerPid(event.xmap.window) == pid) {
-                    window = event.xmap.window;
-                    start.mappedMs = MsSince(begin);
-                }
-            }
+            if (!window && (window = MappedWindow(pid)))
+                start.mappedMs = MsSince(begin);
             if (window && Shows(window, probes)) {
                 start.paintedMs = MsSince(begin);
                 painted = true;
-                break;
-            }
-            pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
-            poll(&connection, 1, 1);
+            } else
+                WaitForEvents();
         }
         kill(pid, SIGTERM);
         int status = 0;
@@ -187,12 +178,9 @@ public:
         const pid_t pid = Spawn({ path }, env);
         const auto begin = Clock::now();
         Window window = 0;
-        while (!window && Clock::now() - begin < giveUpAfter) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && OwnerPid(event.xmap.window) == pid)
-                window = event.xmap.window;
-        }
+        while (!window && Clock::now() - begin < giveUpAfter)
+            if (!(window = MappedWindow(pid)))
+                WaitForEvents();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         for (auto& p : points)
             p.rgb = window ? PixelAt(window, p.x, p.y) : 0;
@@ -205,6 +193,25 @@ private:
     static double MsSince(Clock::time_point begin)
     {
         return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    }
+
+    // The program's top-level window once the server has reported it mapped; 0 until then.
+    Window MappedWindow(pid_t pid)
+    {
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect && OwnerPid(event.xmap.window) == pid)
+                return event.xmap.window;
+        }
+        return 0;
+    }
+
+    // Up to a millisecond: short against start-up times, long enough not to steal the server.
+    void WaitForEvents()
+    {
+        pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
+        poll(&connection, 1, 1);
     }
 
     pid_t OwnerPid(Window window)
@@ -318,7 +325,7 @@ int main(int argc, char** argv)
         const double paintedP = median(pixarta, &Start::paintedMs), paintedB = median(bare, &Start::paintedMs);
         const double rssP = median(pixarta, &Start::peakRssMiB), rssB = median(bare, &Start::peakRssMiB);
         std::printf("\nStart-up under Xvfb, medians of %d starts each\n", count);
-        std::printf("  %-34s %10s %10s %8s   %-8s\n", "", "pixarta", "bare Qt", "ratio", "target");
+        std::printf("  %-34s %10s %10s %8s   %s\n", "", "pixarta", "bare Qt", "ratio", "target");
         std::printf("  %-34s %10.1f %10.1f %8.2f\n", "to window mapped (ms)", median(pixarta, &Start::mappedMs),
             median(bare, &Start::mappedMs), median(pixarta, &Start::mappedMs) / median(bare, &Start::mappedMs));
         PrintRow("to window painted (ms)", paintedP, paintedB, "<= 1.2", paintedP <= 1.2 * paintedB);
