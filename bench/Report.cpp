@@ -1,8 +1,9 @@
 #include "Report.h"
 
+#include <sched.h>
+
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -100,7 +101,9 @@ double MedianReporter::Median(const std::string& name) const
 
 void PrintTable(const MedianReporter& medians, const std::vector<CheckResult>& checks, const MemoryFigures* memory)
 {
-    std::printf("\nMachine: %u threads, %s\n", std::thread::hardware_concurrency(), CpuModel().c_str());
+    cpu_set_t usable;
+    const int processors = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+    std::printf("\nMachine: nproc %d, %s\n", processors, CpuModel().c_str());
     std::printf("\nMedians (real time, microseconds)\n");
     for (const Case& c : cases) {
         const double us = medians.Median(c.name);

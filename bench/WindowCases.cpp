@@ -23,6 +23,12 @@ using Handler = void (TForm1::*)(TObject*);
 // Counts the result panel's paint events, to know that a click's result was painted.
 class PaintCounter : public QObject {
 public:
+    explicit PaintCounter(QObject* watched)
+        : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+
     int Count() const { return m_count; }
 
 protected:
@@ -140,8 +146,7 @@ const Bench::Colors& Bench::FilterFirstResult() { return Filtered; }
 
 void Bench::RegisterWindowCases()
 {
-    Painted = new PaintCounter;
-    Form1->Image2->Widget()->installEventFilter(Painted);
+    Painted = new PaintCounter(Form1->Image2->Widget());
     const struct {
         const char* command;
         TButton* button;
