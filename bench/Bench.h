@@ -23,7 +23,7 @@ struct Colors {
 
 // Converts a 32-bit surface (blue, green, red, pad) into colours; a peer's result goes through this.
 Colors FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride);
-// True when a has b's size and every pixel of the given area agrees.
+// True when both cover the top-left width x height and agree on every pixel of it.
 bool SameArea(const Colors& a, const Colors& b, int width, int height);
 
 const BmpPicture& Picture();
@@ -34,10 +34,12 @@ const Colors& FilterFirstResult();
 void AddCheck(std::string name, std::function<bool()> check);
 std::vector<CheckResult> RunChecks();
 
-// Each sets up the window cases and captures the program's results; needs the open window.
+// These three need the window open: clicks alternating between the commands with the resident
+// memory after the first 10 and after all; the results the peers are checked against; the cases.
 MemoryFigures MeasureClickMemory(int clicks);
 void CaptureResults();
 void RegisterWindowCases();
+
 void RegisterFloors();
 void RegisterMagickPeer();
 void RegisterOpenCvPeer();

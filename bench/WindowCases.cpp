@@ -18,7 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Handler = void (TForm1::*)(TObject*);
 
 // Counts the result panel's paint events, to know that a click's result was painted.
 class PaintCounter : public QObject {
