@@ -28,7 +28,10 @@ int main(int argc, char** argv)
     char repetitions[] = "--benchmark_repetitions=10";
     char minTime[] = "--benchmark_min_time=0.1";
     char aggregates[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.end(), { repetitions, minTime, aggregates });
+    // Repetitions of all cases in random order, so that a busy spell of the host falls on
+    // numerator and denominator of a ratio alike.
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.end(), { repetitions, minTime, aggregates, interleaving });
     // --clicks=N sets the length of the memory run (0 leaves it out); the rest goes to the library.
     int clicks = 1000;
     for (int i = 1; i < argc; ++i) {
