@@ -200,9 +200,13 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
     if (b->Shared)
         UnshareBitmap(b);
     const std::uint32_t pixel = ToPixel(brush);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            StorePixel(b, x, y, pixel);
+    for (int x = left; x < right; ++x)
+        StorePixel(b, x, top, pixel);
+    // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
+    const std::uint8_t* first = b->Bits + top * b->Stride + left * 4;
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(b->Bits + y * b->Stride + left * 4, first, rowBytes);
 }
 
 COLORREF GetSysColor(int index)

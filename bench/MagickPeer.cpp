@@ -1,0 +1,68 @@
+#include "Bench.h"
+
+#include <Magick++.h>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+Magick::Image Source()
+{
+    const BmpPicture& picture = Bench::Picture();
+    Magick::Image image(std::size_t(picture.Width()), std::size_t(picture.Height()), "BGRP", Magick::CharPixel,
+        picture.Bits());
+    return image;
+}
+
+// Cropping off the odd last column and row first makes the 50 % sample pick pixel (2j, 2i).
+Magick::Image CropAndSample(const Magick::Image& source)
+{
+    Magick::Image image = source;
+    image.crop(Magick::Geometry(288, 448, 0, 0));
+    image.sample(Magick::Geometry("50%"));
+    return image;
+}
+
+void CropSample(benchmark::State& state)
+{
+    const Magick::Image source = Source();
+    for (auto _ : state) {
+        Magick::Image result = CropAndSample(source);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void Spread(benchmark::State& state)
+{
+    const Magick::Image source = Source();
+    for (auto _ : state) {
+        Magick::Image result = source;
+        result.spread(4);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+bool CropSampleMatches()
+{
+    Magick::Image result = CropAndSample(Source());
+    const int width = int(result.columns());
+    const int height = int(result.rows());
+    std::vector<std::uint8_t> bits(std::size_t(width) * std::size_t(height) * 4);
+    result.write(0, 0, std::size_t(width), std::size_t(height), "BGRP", Magick::CharPixel, bits.data());
+    const Bench::Colors& shrunk = Bench::ShrinkResult();
+    return width == shrunk.width / 2 && height == shrunk.height / 2
+        && Bench::SameArea(Bench::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk, width, height);
+}
+
+}
+
+void Bench::RegisterMagickPeer()
+{
+    Magick::InitializeMagick(nullptr);
+    // The program draws on one thread; so do the peers.
+    Magick::ResourceLimits::thread(1);
+    benchmark::RegisterBenchmark("magick/crop_sample", CropSample)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("magick/spread4", Spread)->Unit(benchmark::kMicrosecond);
+    AddCheck("Magick++ crop+sample = Zmenši's copied area", CropSampleMatches);
+}

@@ -1,0 +1,101 @@
+#include "Bench.h"
+
+#include "rtl/Random.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+cv::Mat Source()
+{
+    const BmpPicture& picture = Bench::Picture();
+    return cv::Mat(picture.Height(), picture.Width(), CV_8UC4, const_cast<std::uint8_t*>(picture.Bits()),
+        std::size_t(picture.Stride()));
+}
+
+// Like "Zmenši": whiten the panel, then nearest-neighbour halve into its top-left quarter.
+void ResizeIntoWhite(const cv::Mat& source, cv::Mat& target)
+{
+    target.setTo(cv::Scalar::all(255));
+    const cv::Size half(source.cols / 2, source.rows / 2);
+    cv::Mat quarter = target(cv::Rect(cv::Point(0, 0), half));
+    cv::resize(source(cv::Rect(0, 0, half.width * 2, half.height * 2)), quarter, half, 0, 0, cv::INTER_NEAREST);
+}
+
+// Like "Filter": the same draws, dy before dx, become a map; what falls outside reads black.
+void MapAndRemap(const cv::Mat& source, cv::Mat& map, cv::Mat& target)
+{
+    for (int row = 0; row < map.rows; ++row) {
+        auto* entry = map.ptr<cv::Vec2s>(row);
+        for (int col = 0; col < map.cols; ++col) {
+            const int dy = RandomBelow(8);
+            const int dx = RandomBelow(8);
+            entry[col] = cv::Vec2s(short(col + dx), short(row + dy));
+        }
+    }
+    cv::remap(source, target, map, cv::noArray(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+}
+
+void Resize(benchmark::State& state)
+{
+    const cv::Mat source = Source();
+    cv::Mat target(source.size(), source.type());
+    for (auto _ : state) {
+        ResizeIntoWhite(source, target);
+        benchmark::DoNotOptimize(target.data);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Remap(benchmark::State& state)
+{
+    const cv::Mat source = Source();
+    cv::Mat map(source.size(), CV_16SC2);
+    cv::Mat target(source.size(), source.type());
+    for (auto _ : state) {
+        MapAndRemap(source, map, target);
+        benchmark::DoNotOptimize(target.data);
+        benchmark::ClobberMemory();
+    }
+}
+
+Bench::Colors Colors(const cv::Mat& image)
+{
+    return Bench::FromBgrx(image.data, image.cols, image.rows, image.step);
+}
+
+bool ResizeMatches()
+{
+    const cv::Mat source = Source();
+    cv::Mat target(source.size(), source.type());
+    ResizeIntoWhite(source, target);
+    const Bench::Colors& shrunk = Bench::ShrinkResult();
+    return Bench::SameArea(Colors(target), shrunk, shrunk.width, shrunk.height);
+}
+
+bool RemapMatches()
+{
+    const std::uint64_t saved = RandomState;
+    RandomState = SeededRandomState(1);
+    const cv::Mat source = Source();
+    cv::Mat map(source.size(), CV_16SC2);
+    cv::Mat target(source.size(), source.type());
+    MapAndRemap(source, map, target);
+    RandomState = saved;
+    const Bench::Colors& filtered = Bench::FilterFirstResult();
+    return Bench::SameArea(Colors(target), filtered, filtered.width, filtered.height);
+}
+
+}
+
+void Bench::RegisterOpenCvPeer()
+{
+    // The program draws on one thread; so do the peers.
+    cv::setNumThreads(1);
+    benchmark::RegisterBenchmark("opencv/resize_nearest_white", Resize)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("opencv/map_remap", Remap)->Unit(benchmark::kMicrosecond);
+    AddCheck("OpenCV nearest resize = Zmenši's panel", ResizeMatches);
+    AddCheck("OpenCV remap = Filter's first click", RemapMatches);
+}

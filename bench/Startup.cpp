@@ -1,0 +1,338 @@
+// Start-up figures under Xvfb: time from spawning a program to its window mapped and painted,
+// and the program's peak resident memory, for pixarta against a bare Qt window.
+#include "BmpPicture.h"
+#include "Median.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto giveUpAfter = std::chrono::seconds(20);
+
+// Where the form's stored description puts the picture panel in the client area.
+constexpr int image1Left = 0;
+constexpr int image1Top = 56;
+
+struct Probe {
+    int x = 0;
+    int y = 0;
+    unsigned long rgb = 0; // 0x00RRGGBB, as a 24-bit TrueColor visual reads it
+};
+
+struct Start {
+    double mappedMs = 0;
+    double paintedMs = 0;
+    double peakRssMiB = 0;
+};
+
+struct Program {
+    std::string label;
+    std::string path;
+    std::vector<Probe> probes; // all must show their colour for the window to count as painted
+    std::vector<Start> starts;
+};
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+std::vector<char*> ChildEnvironment(const std::string& display, std::vector<std::string>& storage)
+{
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0
+            || entry.rfind("XAUTHORITY=", 0) == 0)
+            continue;
+        storage.push_back(entry);
+    }
+    storage.push_back("DISPLAY=" + display);
+    std::vector<char*> env;
+    for (auto& s : storage)
+        env.push_back(s.data());
+    env.push_back(nullptr);
+    return env;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, char** env)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), env) != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    return pid;
+}
+
+class Xvfb {
+public:
+    Xvfb()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+            "-nolisten", "tcp", "-noreset", nullptr };
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            throw std::runtime_error("cannot start Xvfb");
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (n <= 0)
+            throw std::runtime_error("Xvfb reported no display");
+        m_display = ":" + std::to_string(std::atoi(number));
+    }
+    ~Xvfb()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    const std::string& Name() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+class Observer {
+public:
+    explicit Observer(const std::string& display)
+        : m_display(XOpenDisplay(display.c_str()))
+    {
+        if (!m_display)
+            throw std::runtime_error("cannot open display " + display);
+        XSetErrorHandler(IgnoreXError);
+        m_root = DefaultRootWindow(m_display);
+        m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        XSelectInput(m_display, m_root, SubstructureNotifyMask);
+        XSync(m_display, True);
+    }
+    ~Observer() { XCloseDisplay(m_display); }
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+
+    // Starts the program and watches it until every probe shows its colour; then ends it.
+    std::optional<Start> Measure(const std::string& path, const std::vector<Probe>& probes, char** env)
+    {
+        XSync(m_display, True);
+        const auto begin = Clock::now();
+        const pid_t pid = Spawn({ path }, env);
+        Window window = 0;
+        Start start;
+        bool painted = false;
+        while (!painted && Clock::now() - begin < giveUpAfter) {
+            if (!window && (window = MappedWindow(pid)))
+                start.mappedMs = MsSince(begin);
+            if (window && Shows(window, probes)) {
+                start.paintedMs = MsSince(begin);
+                painted = true;
+            } else
+                WaitForEvents();
+        }
+        kill(pid, SIGTERM);
+        int status = 0;
+        rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        if (!painted)
+            return std::nullopt;
+        start.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
+        return start;
+    }
+
+    // The colours a settled window shows at the given points, to learn the probes of a window
+    // whose painted look is not known beforehand.
+    std::vector<Probe> Settled(const std::string& path, std::vector<Probe> points, char** env)
+    {
+        XSync(m_display, True);
+        const pid_t pid = Spawn({ path }, env);
+        const auto begin = Clock::now();
+        Window window = 0;
+        while (!window && Clock::now() - begin < giveUpAfter)
+            if (!(window = MappedWindow(pid)))
+                WaitForEvents();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (auto& p : points)
+            p.rgb = window ? PixelAt(window, p.x, p.y) : 0;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return points;
+    }
+
+private:
+    static double MsSince(Clock::time_point begin)
+    {
+        return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    }
+
+    // The program's top-level window once the server has reported it mapped; 0 until then.
+    Window MappedWindow(pid_t pid)
+    {
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect && OwnerPid(event.xmap.window) == pid)
+                return event.xmap.window;
+        }
+        return 0;
+    }
+
+    // Up to a millisecond: short against start-up times, long enough not to steal the server.
+    void WaitForEvents()
+    {
+        pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
+        poll(&connection, 1, 1);
+    }
+
+    pid_t OwnerPid(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        pid_t pid = -1;
+        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                &after, &data)
+                == Success
+            && data && count == 1 && format == 32)
+            pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return pid;
+    }
+
+    unsigned long PixelAt(Window window, int x, int y)
+    {
+        XImage* image = XGetImage(m_display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return ~0UL;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
+    bool Shows(Window window, const std::vector<Probe>& probes)
+    {
+        for (const auto& p : probes)
+            if (PixelAt(window, p.x, p.y) != p.rgb)
+                return false;
+        return true;
+    }
+
+    Display* m_display = nullptr;
+    Window m_root = 0;
+    Atom m_pidAtom = 0;
+};
+
+std::vector<Probe> PictureProbes(const BmpPicture& picture)
+{
+    // Spread over the picture, so that a partly painted panel does not count.
+    const int points[][2] = { { 5, 5 }, { 283, 7 }, { 144, 224 }, { 9, 440 }, { 280, 443 }, { 77, 301 } };
+    std::vector<Probe> probes;
+    for (const auto& p : points) {
+        const std::uint32_t bgr = picture.Color(p[0], p[1]);
+        const unsigned long rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+        probes.push_back({ image1Left + p[0], image1Top + p[1], rgb });
+    }
+    return probes;
+}
+
+void PrintRow(const char* what, double pixarta, double bare, const char* target, bool met)
+{
+    std::printf("  %-34s %10.1f %10.1f %8.2f   %-8s %s\n", what, pixarta, bare, pixarta / bare, target,
+        met ? "met" : "MISSED");
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int count = 15;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--starts=", 0) == 0)
+            count = std::max(1, std::atoi(arg.c_str() + 9));
+        else
+            paths.push_back(arg);
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr, "usage: %s [--starts=N] PIXARTA BARE_QT_WINDOW\n", argv[0]);
+        return 2;
+    }
+    try {
+        const BmpPicture picture(PIXARTA_PICTURE_PATH);
+        Xvfb server;
+        Observer observer(server.Name());
+        std::vector<std::string> storage;
+        std::vector<char*> env = ChildEnvironment(server.Name(), storage);
+
+        Program pixarta { "pixarta", paths[0], PictureProbes(picture), {} };
+        // The button's face and the window's background, as the settled reference shows them.
+        Program bare { "bare Qt window", paths[1], observer.Settled(paths[1], { { 45, 36, 0 }, { 300, 300, 0 } }, env.data()), {} };
+
+        // Warm-up: the first start of either fills the caches of the file system and fontconfig.
+        for (Program* p : { &pixarta, &bare })
+            observer.Measure(p->path, p->probes, env.data());
+        for (int i = 0; i < count; ++i)
+            for (Program* p : { &pixarta, &bare }) {
+                const auto start = observer.Measure(p->path, p->probes, env.data());
+                if (!start) {
+                    std::fprintf(stderr, "%s: window not painted within %lld s\n", p->label.c_str(),
+                        static_cast<long long>(giveUpAfter.count()));
+                    return 1;
+                }
+                p->starts.push_back(*start);
+            }
+
+        auto median = [](const Program& p, double Start::*field) {
+            std::vector<double> values;
+            for (const auto& s : p.starts)
+                values.push_back(s.*field);
+            return Median(values);
+        };
+        const double paintedP = median(pixarta, &Start::paintedMs), paintedB = median(bare, &Start::paintedMs);
+        const double rssP = median(pixarta, &Start::peakRssMiB), rssB = median(bare, &Start::peakRssMiB);
+        std::printf("\nStart-up under Xvfb, medians of %d starts each\n", count);
+        std::printf("  %-34s %10s %10s %8s   %s\n", "", "pixarta", "bare Qt", "ratio", "target");
+        std::printf("  %-34s %10.1f %10.1f %8.2f\n", "to window mapped (ms)", median(pixarta, &Start::mappedMs),
+            median(bare, &Start::mappedMs), median(pixarta, &Start::mappedMs) / median(bare, &Start::mappedMs));
+        PrintRow("to window painted (ms)", paintedP, paintedB, "<= 1.2", paintedP <= 1.2 * paintedB);
+        PrintRow("peak resident memory (MiB)", rssP, rssB, "<= 1.2", rssP <= 1.2 * rssB);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
