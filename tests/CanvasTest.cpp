@@ -98,6 +98,22 @@ TEST(CanvasTest, ReadsOutsideGiveTheInvalidColour)
     EXPECT_EQ(canvas.Pixels(W - 1, H - 1), clWhite);
 }
 
+TEST(CanvasTest, ANewSizeGivesWhitePixelsThatTheSameCanvasDrawsOn)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    TCanvas& canvas = *bitmap.Canvas();
+    canvas.SetPixels(0, 0, 0x010203);
+    bitmap.SetSize(H, W); // turned on its side: (3, 0) is outside now, (2, 3) inside
+    EXPECT_EQ((std::pair{bitmap.Width(), bitmap.Height()}), (std::pair{H, W}));
+    for (int y = 0; y < W; ++y)
+        for (int x = 0; x < H; ++x)
+            EXPECT_EQ(canvas.Pixels(x, y), clWhite) << x << ", " << y;
+    EXPECT_EQ(static_cast<std::uint32_t>(canvas.Pixels(3, 0)), 0xFFFFFFFFu);
+    canvas.SetPixels(2, 3, 0x040506);
+    EXPECT_EQ(canvas.Pixels(2, 3), 0x040506);
+}
+
 TEST(CanvasTest, FillUsesTheWhiteBrushAndIsClippedToTheBitmap)
 {
     TBitmap bitmap;
