@@ -1,7 +1,7 @@
 // Start-up figures under Xvfb: time from spawning a program to its window mapped and painted,
 // and the program's peak resident memory, for pixarta against a bare Qt window.
-#include "BmpPicture.h"
 #include "Median.h"
+#include "tests/reference/Picture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -255,16 +255,13 @@ private:
     Atom m_pidAtom = 0;
 };
 
-std::vector<Probe> PictureProbes(const BmpPicture& picture)
+std::vector<Probe> PictureProbes(const reference::Picture& picture)
 {
     // Spread over the picture, so that a partly painted panel does not count.
     const int points[][2] = { { 5, 5 }, { 283, 7 }, { 144, 224 }, { 9, 440 }, { 280, 443 }, { 77, 301 } };
     std::vector<Probe> probes;
-    for (const auto& p : points) {
-        const std::uint32_t bgr = picture.Color(p[0], p[1]);
-        const unsigned long rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-        probes.push_back({ image1Left + p[0], image1Top + p[1], rgb });
-    }
+    for (const auto& p : points)
+        probes.push_back({ image1Left + p[0], image1Top + p[1], picture.At(p[0], p[1]) });
     return probes;
 }
 
@@ -292,7 +289,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const BmpPicture picture(PIXARTA_PICTURE_PATH);
+        const reference::Picture picture = reference::LoadBmp32(PIXARTA_PORTRAIT);
         Xvfb server;
         Observer observer(server.Name());
         std::vector<std::string> storage;
