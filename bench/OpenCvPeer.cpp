@@ -29,9 +29,16 @@ void ResizeIntoWhite(const cv::Mat& source, cv::Mat& target)
 // falls outside reads black.
 void MapAndRemap(const cv::Mat& source, cv::Mat& map, cv::Mat& target)
 {
+    // The entries and the width in locals: the generator's stores to its state could otherwise alias
+    // the map's fields, which would then be loaded again for every pixel.
+    CV_Assert(map.isContinuous());
+    cv::Vec2s* const entries = map.ptr<cv::Vec2s>();
+    const std::size_t width = std::size_t(map.cols);
     reference::ForEachFilterSource(
         map.cols, map.rows, [](int n) { return RandomBelow(n); },
-        [&](int col, int row, int x, int y) { map.at<cv::Vec2s>(row, col) = cv::Vec2s(short(x), short(y)); });
+        [=](int col, int row, int x, int y) {
+            entries[std::size_t(row) * width + std::size_t(col)] = cv::Vec2s(short(x), short(y));
+        });
     cv::remap(source, target, map, cv::noArray(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar::all(0));
 }
 
