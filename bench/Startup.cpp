@@ -80,7 +80,8 @@ public:
         Window window = 0;
         Start start;
         bool painted = false;
-        while (!painted && Clock::now() - begin < giveUpAfter) {
+        // A program that cannot start or ends early is noticed at once, not after the patience is up.
+        while (!painted && program.Running() && Clock::now() - begin < giveUpAfter) {
             if (!window && (window = MappedWindow(pid)))
                 start.mappedMs = MsSince(begin);
             if (window && Shows(window, probes)) {
@@ -105,7 +106,7 @@ public:
         const pid_t pid = program.Pid();
         const auto begin = Clock::now();
         Window window = 0;
-        while (!window && Clock::now() - begin < giveUpAfter)
+        while (!window && program.Running() && Clock::now() - begin < giveUpAfter)
             if (!(window = MappedWindow(pid)))
                 WaitForEvents();
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -230,8 +231,8 @@ int main(int argc, char** argv)
             for (Program* p : { &pixarta, &bare }) {
                 const auto start = observer.Measure(p->path, p->probes);
                 if (!start) {
-                    std::fprintf(stderr, "%s: window not painted within %lld s\n", p->label.c_str(),
-                        static_cast<long long>(giveUpAfter.count()));
+                    std::fprintf(stderr, "%s: window not painted within %lld s, or the program ended first\n",
+                        p->label.c_str(), static_cast<long long>(giveUpAfter.count()));
                     return 1;
                 }
                 p->starts.push_back(*start);
