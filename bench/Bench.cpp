@@ -1,7 +1,5 @@
 #include "Bench.h"
 
-#include "BmpPicture.h"
-
 namespace {
 
 struct Check {
@@ -17,19 +15,7 @@ std::vector<Check>& Checks()
 
 }
 
-Bench::Colors Bench::FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride)
-{
-    Colors colors { width, height, {} };
-    colors.pixels.reserve(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = bits + std::size_t(y) * stride + std::size_t(x) * 4;
-            colors.pixels.push_back(std::uint32_t(p[2]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]) << 16);
-        }
-    return colors;
-}
-
-bool Bench::SameArea(const Colors& a, const Colors& b, int width, int height)
+bool Bench::SameArea(const Picture& a, const Picture& b, int width, int height)
 {
     if (a.width < width || a.height < height || b.width < width || b.height < height)
         return false;
@@ -40,9 +26,9 @@ bool Bench::SameArea(const Colors& a, const Colors& b, int width, int height)
     return true;
 }
 
-const BmpPicture& Bench::Picture()
+const Bench::Picture& Bench::Portrait()
 {
-    static const BmpPicture picture(PIXARTA_PICTURE_PATH);
+    static const Picture picture = reference::LoadBmp32(PIXARTA_PORTRAIT);
     return picture;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BmpPicture.h"
 #include "Report.h"
+#include "tests/reference/Picture.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,24 +12,17 @@
 // and the list of those checks, run once before timing starts.
 namespace Bench {
 
-// A panel's content as a canvas reads it: 0x00BBGGRR, rows top first.
-struct Colors {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+using reference::Picture;
 
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
-
-// Converts a 32-bit surface (blue, green, red, pad) into colours; a peer's result goes through this.
-Colors FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride);
 // True when both cover the top-left width x height and agree on every pixel of it.
-bool SameArea(const Colors& a, const Colors& b, int width, int height);
+bool SameArea(const Picture& a, const Picture& b, int width, int height);
 
-const BmpPicture& Picture();
+// The shipped picture read straight from its file, so that floors and peers work on the same
+// pixels as the program without going through the window library.
+const Picture& Portrait();
 // The result panel after "Zmenši", and after "Filter" drawn from the generator's start-up state.
-const Colors& ShrinkResult();
-const Colors& FilterFirstResult();
+const Picture& ShrinkResult();
+const Picture& FilterFirstResult();
 
 void AddCheck(std::string name, std::function<bool()> check);
 std::vector<CheckResult> RunChecks();

@@ -14,10 +14,10 @@ constexpr int filterDraws = 259'522;
 
 void CopyPicture(benchmark::State& state)
 {
-    const BmpPicture& picture = Bench::Picture();
+    const Bench::Picture& picture = Bench::Portrait();
     std::vector<std::uint8_t> target(picture.ByteCount());
     for (auto _ : state) {
-        std::memcpy(target.data(), picture.Bits(), picture.ByteCount());
+        std::memcpy(target.data(), picture.Bytes(), picture.ByteCount());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }

@@ -11,11 +11,11 @@ namespace {
 // random-displacement operation GEGL has to "Filter"'s 0 to 7 one way.
 void NoiseSpread(benchmark::State& state)
 {
-    const BmpPicture& picture = Bench::Picture();
-    const GeglRectangle extent { 0, 0, picture.Width(), picture.Height() };
+    const Bench::Picture& picture = Bench::Portrait();
+    const GeglRectangle extent { 0, 0, picture.width, picture.height };
     // Cairo's RGB24 is blue, green, red, pad in memory on this machine: the picture as it is.
     const Babl* format = babl_format("cairo-RGB24");
-    GeglBuffer* source = gegl_buffer_linear_new_from_data(const_cast<std::uint8_t*>(picture.Bits()), format, &extent, picture.Stride(),
+    GeglBuffer* source = gegl_buffer_linear_new_from_data(const_cast<std::uint8_t*>(picture.Bytes()), format, &extent, picture.Stride(),
         nullptr, nullptr);
     GeglNode* graph = gegl_node_new();
     GeglNode* input = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", source, nullptr);

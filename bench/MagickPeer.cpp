@@ -9,9 +9,9 @@ namespace {
 
 Magick::Image Source()
 {
-    const BmpPicture& picture = Bench::Picture();
-    Magick::Image image(std::size_t(picture.Width()), std::size_t(picture.Height()), "BGRP", Magick::CharPixel,
-        picture.Bits());
+    const Bench::Picture& picture = Bench::Portrait();
+    Magick::Image image(std::size_t(picture.width), std::size_t(picture.height), "BGRP", Magick::CharPixel,
+        picture.Bytes());
     return image;
 }
 
@@ -50,9 +50,10 @@ bool CropSampleMatches()
     const int height = int(result.rows());
     std::vector<std::uint8_t> bits(std::size_t(width) * std::size_t(height) * 4);
     result.write(0, 0, std::size_t(width), std::size_t(height), "BGRP", Magick::CharPixel, bits.data());
-    const Bench::Colors& shrunk = Bench::ShrinkResult();
+    const Bench::Picture& shrunk = Bench::ShrinkResult();
     return width == shrunk.width / 2 && height == shrunk.height / 2
-        && Bench::SameArea(Bench::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk, width, height);
+        && Bench::SameArea(Bench::Picture::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk,
+            width, height);
 }
 
 }

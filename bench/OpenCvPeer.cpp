@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "rtl/Random.h"
+#include "tests/reference/Rules.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -10,8 +11,8 @@ namespace {
 
 cv::Mat Source()
 {
-    const BmpPicture& picture = Bench::Picture();
-    return cv::Mat(picture.Height(), picture.Width(), CV_8UC4, const_cast<std::uint8_t*>(picture.Bits()),
+    const Bench::Picture& picture = Bench::Portrait();
+    return cv::Mat(picture.height, picture.width, CV_8UC4, const_cast<std::uint8_t*>(picture.Bytes()),
         std::size_t(picture.Stride()));
 }
 
@@ -24,17 +25,20 @@ void ResizeIntoWhite(const cv::Mat& source, cv::Mat& target)
     cv::resize(source(cv::Rect(0, 0, half.width * 2, half.height * 2)), quarter, half, 0, 0, cv::INTER_NEAREST);
 }
 
-// Like "Filter": the same draws, dy before dx, become a map; what falls outside reads black.
+// Like "Filter": the program's generator, in the rules' order of draws, fills a map; what
+// falls outside reads black.
 void MapAndRemap(const cv::Mat& source, cv::Mat& map, cv::Mat& target)
 {
-    for (int row = 0; row < map.rows; ++row) {
-        auto* entry = map.ptr<cv::Vec2s>(row);
-        for (int col = 0; col < map.cols; ++col) {
-            const int dy = RandomBelow(8);
-            const int dx = RandomBelow(8);
-            entry[col] = cv::Vec2s(short(col + dx), short(row + dy));
-        }
-    }
+    // The entries and the width in locals: the generator's stores to its state could otherwise alias
+    // the map's fields, which would then be loaded again for every pixel.
+    CV_Assert(map.isContinuous());
+    cv::Vec2s* const entries = map.ptr<cv::Vec2s>();
+    const std::size_t width = std::size_t(map.cols);
+    reference::ForEachFilterSource(
+        map.cols, map.rows, [](int n) { return RandomBelow(n); },
+        [=](int col, int row, int x, int y) {
+            entries[std::size_t(row) * width + std::size_t(col)] = cv::Vec2s(short(x), short(y));
+        });
     cv::remap(source, target, map, cv::noArray(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar::all(0));
 }
 
@@ -61,9 +65,9 @@ void Remap(benchmark::State& state)
     }
 }
 
-Bench::Colors Colors(const cv::Mat& image)
+Bench::Picture Pixels(const cv::Mat& image)
 {
-    return Bench::FromBgrx(image.data, image.cols, image.rows, image.step);
+    return Bench::Picture::FromBgrx(image.data, image.cols, image.rows, image.step);
 }
 
 bool ResizeMatches()
@@ -71,8 +75,8 @@ bool ResizeMatches()
     const cv::Mat source = Source();
     cv::Mat target(source.size(), source.type());
     ResizeIntoWhite(source, target);
-    const Bench::Colors& shrunk = Bench::ShrinkResult();
-    return Bench::SameArea(Colors(target), shrunk, shrunk.width, shrunk.height);
+    const Bench::Picture& shrunk = Bench::ShrinkResult();
+    return Bench::SameArea(Pixels(target), shrunk, shrunk.width, shrunk.height);
 }
 
 bool RemapMatches()
@@ -84,8 +88,8 @@ bool RemapMatches()
     cv::Mat target(source.size(), source.type());
     MapAndRemap(source, map, target);
     RandomState = saved;
-    const Bench::Colors& filtered = Bench::FilterFirstResult();
-    return Bench::SameArea(Colors(target), filtered, filtered.width, filtered.height);
+    const Bench::Picture& filtered = Bench::FilterFirstResult();
+    return Bench::SameArea(Pixels(target), filtered, filtered.width, filtered.height);
 }
 
 }

@@ -1,30 +1,23 @@
 // Start-up figures under Xvfb: time from spawning a program to its window mapped and painted,
 // and the program's peak resident memory, for pixarta against a bare Qt window.
-#include "BmpPicture.h"
 #include "Median.h"
+#include "Process.h"
+#include "XServer.h"
+#include "tests/reference/Picture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -55,103 +48,40 @@ struct Program {
     std::vector<Start> starts;
 };
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-std::vector<char*> ChildEnvironment(const std::string& display, std::vector<std::string>& storage)
+// The programs see only the benchmark's server, on their default platform.
+e2e::Process::Options ChildOptions(const e2e::XServer& server)
 {
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0
-            || entry.rfind("XAUTHORITY=", 0) == 0)
-            continue;
-        storage.push_back(entry);
-    }
-    storage.push_back("DISPLAY=" + display);
-    std::vector<char*> env;
-    for (auto& s : storage)
-        env.push_back(s.data());
-    env.push_back(nullptr);
-    return env;
+    e2e::Process::Options options;
+    options.setEnv = { "DISPLAY=" + server.Name() };
+    options.unsetEnv = { "QT_QPA_PLATFORM", "XAUTHORITY" };
+    return options;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, char** env)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), env) != 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    return pid;
-}
-
-class Xvfb {
-public:
-    Xvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-            "-nolisten", "tcp", "-noreset", nullptr };
-        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            throw std::runtime_error("cannot start Xvfb");
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (n <= 0)
-            throw std::runtime_error("Xvfb reported no display");
-        m_display = ":" + std::to_string(std::atoi(number));
-    }
-    ~Xvfb()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-
-    const std::string& Name() const { return m_display; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_display;
-};
-
+// Watches the server's connection for the programs' windows being mapped.
 class Observer {
 public:
-    explicit Observer(const std::string& display)
-        : m_display(XOpenDisplay(display.c_str()))
+    explicit Observer(const e2e::XServer& server)
+        : m_display(server.Dpy())
+        , m_options(ChildOptions(server))
     {
-        if (!m_display)
-            throw std::runtime_error("cannot open display " + display);
-        XSetErrorHandler(IgnoreXError);
         m_root = DefaultRootWindow(m_display);
         m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
         XSelectInput(m_display, m_root, SubstructureNotifyMask);
         XSync(m_display, True);
     }
-    ~Observer() { XCloseDisplay(m_display); }
-    Observer(const Observer&) = delete;
-    Observer& operator=(const Observer&) = delete;
 
     // Starts the program and watches it until every probe shows its colour; then ends it.
-    std::optional<Start> Measure(const std::string& path, const std::vector<Probe>& probes, char** env)
+    std::optional<Start> Measure(const std::string& path, const std::vector<Probe>& probes)
     {
         XSync(m_display, True);
         const auto begin = Clock::now();
-        const pid_t pid = Spawn({ path }, env);
+        e2e::Process program({ path }, m_options);
+        const pid_t pid = program.Pid();
         Window window = 0;
         Start start;
         bool painted = false;
-        while (!painted && Clock::now() - begin < giveUpAfter) {
+        // A program that cannot start or ends early is noticed at once, not after the patience is up.
+        while (!painted && program.Running() && Clock::now() - begin < giveUpAfter) {
             if (!window && (window = MappedWindow(pid)))
                 start.mappedMs = MsSince(begin);
             if (window && Shows(window, probes)) {
@@ -160,32 +90,28 @@ public:
             } else
                 WaitForEvents();
         }
-        kill(pid, SIGTERM);
-        int status = 0;
-        rusage usage {};
-        wait4(pid, &status, 0, &usage);
+        program.Stop();
         if (!painted)
             return std::nullopt;
-        start.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
+        start.peakRssMiB = double(program.UsageAtExit().ru_maxrss) / 1024.0;
         return start;
     }
 
     // The colours a settled window shows at the given points, to learn the probes of a window
     // whose painted look is not known beforehand.
-    std::vector<Probe> Settled(const std::string& path, std::vector<Probe> points, char** env)
+    std::vector<Probe> Settled(const std::string& path, std::vector<Probe> points)
     {
         XSync(m_display, True);
-        const pid_t pid = Spawn({ path }, env);
+        e2e::Process program({ path }, m_options);
+        const pid_t pid = program.Pid();
         const auto begin = Clock::now();
         Window window = 0;
-        while (!window && Clock::now() - begin < giveUpAfter)
+        while (!window && program.Running() && Clock::now() - begin < giveUpAfter)
             if (!(window = MappedWindow(pid)))
                 WaitForEvents();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         for (auto& p : points)
             p.rgb = window ? PixelAt(window, p.x, p.y) : 0;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
         return points;
     }
 
@@ -251,20 +177,18 @@ private:
     }
 
     Display* m_display = nullptr;
+    e2e::Process::Options m_options;
     Window m_root = 0;
     Atom m_pidAtom = 0;
 };
 
-std::vector<Probe> PictureProbes(const BmpPicture& picture)
+std::vector<Probe> PictureProbes(const reference::Picture& picture)
 {
     // Spread over the picture, so that a partly painted panel does not count.
     const int points[][2] = { { 5, 5 }, { 283, 7 }, { 144, 224 }, { 9, 440 }, { 280, 443 }, { 77, 301 } };
     std::vector<Probe> probes;
-    for (const auto& p : points) {
-        const std::uint32_t bgr = picture.Color(p[0], p[1]);
-        const unsigned long rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-        probes.push_back({ image1Left + p[0], image1Top + p[1], rgb });
-    }
+    for (const auto& p : points)
+        probes.push_back({ image1Left + p[0], image1Top + p[1], picture.At(p[0], p[1]) });
     return probes;
 }
 
@@ -292,25 +216,23 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const BmpPicture picture(PIXARTA_PICTURE_PATH);
-        Xvfb server;
-        Observer observer(server.Name());
-        std::vector<std::string> storage;
-        std::vector<char*> env = ChildEnvironment(server.Name(), storage);
+        const reference::Picture picture = reference::LoadBmp32(PIXARTA_PORTRAIT);
+        e2e::XServer server;
+        Observer observer(server);
 
         Program pixarta { "pixarta", paths[0], PictureProbes(picture), {} };
         // The button's face and the window's background, as the settled reference shows them.
-        Program bare { "bare Qt window", paths[1], observer.Settled(paths[1], { { 45, 36, 0 }, { 300, 300, 0 } }, env.data()), {} };
+        Program bare { "bare Qt window", paths[1], observer.Settled(paths[1], { { 45, 36, 0 }, { 300, 300, 0 } }), {} };
 
         // Warm-up: the first start of either fills the caches of the file system and fontconfig.
         for (Program* p : { &pixarta, &bare })
-            observer.Measure(p->path, p->probes, env.data());
+            observer.Measure(p->path, p->probes);
         for (int i = 0; i < count; ++i)
             for (Program* p : { &pixarta, &bare }) {
-                const auto start = observer.Measure(p->path, p->probes, env.data());
+                const auto start = observer.Measure(p->path, p->probes);
                 if (!start) {
-                    std::fprintf(stderr, "%s: window not painted within %lld s\n", p->label.c_str(),
-                        static_cast<long long>(giveUpAfter.count()));
+                    std::fprintf(stderr, "%s: window not painted within %lld s, or the program ended first\n",
+                        p->label.c_str(), static_cast<long long>(giveUpAfter.count()));
                     return 1;
                 }
                 p->starts.push_back(*start);

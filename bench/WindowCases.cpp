@@ -99,18 +99,21 @@ double ResidentKiB()
     return 0;
 }
 
-Bench::Colors ResultPanel()
+// The panel as the canvas reads it, its colours 0x00BBGGRR turned into the picture's 0x00RRGGBB.
+Bench::Picture ResultPanel()
 {
     TCanvas* canvas = Form1->Image2->Canvas();
-    Bench::Colors colors { Form1->Image2->Width(), Form1->Image2->Height(), {} };
-    for (int y = 0; y < colors.height; ++y)
-        for (int x = 0; x < colors.width; ++x)
-            colors.pixels.push_back(std::uint32_t(canvas->Pixels(x, y)));
-    return colors;
+    Bench::Picture panel = Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x) {
+            const auto color = std::uint32_t(canvas->Pixels(x, y));
+            panel.Set(x, y, (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
+        }
+    return panel;
 }
 
-Bench::Colors Shrunk;
-Bench::Colors Filtered;
+Bench::Picture Shrunk;
+Bench::Picture Filtered;
 
 }
 
@@ -140,8 +143,8 @@ void Bench::CaptureResults()
     RandomState = saved;
 }
 
-const Bench::Colors& Bench::ShrinkResult() { return Shrunk; }
-const Bench::Colors& Bench::FilterFirstResult() { return Filtered; }
+const Bench::Picture& Bench::ShrinkResult() { return Shrunk; }
+const Bench::Picture& Bench::FilterFirstResult() { return Filtered; }
 
 void Bench::RegisterWindowCases()
 {

@@ -3,6 +3,7 @@
 #include "Pixarta.h"
 #include "Process.h"
 #include "XServer.h"
+#include "tests/reference/Picture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)
     ExpectGoodDesktopEntry("/usr/share/applications/pixarta.desktop");
     {
         XServer x;
-        Pixarta app(x, LoadBmp32(PIXARTA_PORTRAIT), "/usr/bin/pixarta");
+        Pixarta app(x, reference::LoadBmp32(PIXARTA_PORTRAIT), "/usr/bin/pixarta");
         const std::vector<std::string> wmClass = x.WmClass(app.Win());
         const std::string startupClass = DesktopKey("/usr/share/applications/pixarta.desktop", "StartupWMClass");
         EXPECT_NE(std::find(wmClass.begin(), wmClass.end(), startupClass), wmClass.end())

@@ -76,7 +76,7 @@ std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected) co
     std::string difference;
     WaitUntil(
         [&] {
-            difference = Difference(CaptureInClient(control), expected);
+            difference = reference::Difference(CaptureInClient(control), expected);
             return difference.empty();
         },
         kPatience);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Picture.h"
 #include "Process.h"
 #include "XServer.h"
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -71,7 +72,7 @@ bool Process::Running()
     if (m_status)
         return false;
     int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+    if (wait4(m_pid, &status, WNOHANG, &m_usage) == m_pid)
         m_status = status;
     return !m_status;
 }
@@ -93,7 +94,7 @@ void Process::Stop()
         return;
     kill(m_pid, SIGKILL);
     int status = 0;
-    waitpid(m_pid, &status, 0);
+    wait4(m_pid, &status, 0, &m_usage);
     m_status = status;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -31,10 +32,14 @@ public:
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
     // SIGTERM, then SIGKILL if it lingers; reaps it.
     void Stop();
+    // What the kernel counted for the process (its peak resident size, for one); zero until it has
+    // ended and been reaped.
+    const rusage& UsageAtExit() const { return m_usage; }
 
 private:
     pid_t m_pid = -1;
     std::optional<int> m_status;
+    rusage m_usage{};
 };
 
 // "exit code 0", "killed by signal 11", ... for messages.

@@ -2,9 +2,9 @@
 // (run from the keyboard: Space on the focused "Zmenši", then Tab and Space on "Filter").
 // Usage: pixarta_screenshots DIR [BINARY]
 #include "Pixarta.h"
-#include "Rules.h"
 #include "Wait.h"
 #include "XServer.h"
+#include "tests/reference/Rules.h"
 
 #include <QImage>
 #include <X11/keysym.h>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         using namespace e2e::layout;
         const std::string dir = argv[1];
         std::filesystem::create_directories(dir);
-        const e2e::Picture portrait = e2e::LoadBmp32(PIXARTA_PORTRAIT);
+        const e2e::Picture portrait = reference::LoadBmp32(PIXARTA_PORTRAIT);
         e2e::XServer x;
         e2e::WindowManager wm(x);
         e2e::Pixarta app(x, portrait, argc > 2 ? argv[2] : PIXARTA_BINARY);
@@ -56,15 +56,15 @@ int main(int argc, char** argv)
                     throw std::runtime_error(name + ": " + d);
             Save(x.Capture(*frame), dir + "/" + name);
         };
-        e2e::RandomDraws draws;
+        reference::RandomDraws draws;
         shoot("start.png", nullptr);
         // Keys rather than clicks, so that no hover highlight stays in the pictures.
         x.PressKey(XK_space);
-        const e2e::Picture shrunk = e2e::ExpectedShrink(portrait, kImage2.width, kImage2.height);
+        const e2e::Picture shrunk = reference::ExpectedShrink(portrait, kImage2.width, kImage2.height);
         shoot("after-zmensi.png", &shrunk);
         x.PressKey(XK_Tab);
         x.PressKey(XK_space);
-        const e2e::Picture filtered = e2e::ExpectedFilter(portrait, kImage2.width, kImage2.height, draws);
+        const e2e::Picture filtered = reference::ExpectedFilter(portrait, kImage2.width, kImage2.height, draws);
         shoot("after-filter.png", &filtered);
         app.Close();
         return 0;

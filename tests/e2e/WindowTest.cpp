@@ -2,9 +2,9 @@
 // window-manager requests, its panels read back from the screen and compared pixel by pixel
 // with pictures computed here from the asset and the commands' rules.
 #include "Pixarta.h"
-#include "Rules.h"
 #include "Wait.h"
 #include "XServer.h"
+#include "tests/reference/Rules.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace e2e {
 namespace {
 
 using namespace layout;
+using namespace reference;
 
 const Picture& Portrait()
 {

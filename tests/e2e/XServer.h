@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Picture.h"
 #include "Process.h"
+#include "tests/reference/Picture.h"
 
 #include <memory>
 #include <optional>
@@ -11,6 +11,9 @@
 struct _XDisplay; // Xlib's Display; its header's macros stay out of the tests
 
 namespace e2e {
+
+// What the screen is read into, to be compared with the pictures the rules give.
+using reference::Picture;
 
 using XWindow = unsigned long; // Xlib's Window
 

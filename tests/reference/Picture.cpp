@@ -1,11 +1,11 @@
-#include "Picture.h"
+#include "tests/reference/Picture.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-namespace e2e {
+namespace reference {
 
 namespace {
 
@@ -22,6 +22,18 @@ std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes)
 Picture Picture::Filled(int width, int height, std::uint32_t rgb)
 {
     return Picture{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), rgb)};
+}
+
+Picture Picture::FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride)
+{
+    // The pad byte is left out: libraries fill it as they please (white as 255, for one).
+    Picture p = Filled(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* at = bits + std::size_t(y) * stride + std::size_t(x) * 4;
+            p.Set(x, y, std::uint32_t(at[2]) << 16 | std::uint32_t(at[1]) << 8 | at[0]);
+        }
+    return p;
 }
 
 Picture LoadBmp32(const std::string& path)
@@ -55,10 +67,6 @@ Picture LoadBmp32(const std::string& path)
     return p;
 }
 
-} // namespace e2e
-
-namespace e2e {
-
 namespace {
 
 std::string Hex(std::uint32_t rgb)
@@ -87,4 +95,4 @@ std::string Difference(const Picture& actual, const Picture& expected)
     return std::to_string(differing) + " of " + std::to_string(actual.pixels.size()) + " pixels differ:" + first;
 }
 
-} // namespace e2e
+} // namespace reference

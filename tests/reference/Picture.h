@@ -1,23 +1,35 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace reference {
 
-// A grid of 0xRRGGBB pixels: what the tests expect and what they read back from the screen.
+// A grid of 0x00RRGGBB pixels, rows top first: the portrait as its file holds it, what the tests
+// expect and what they read back from the screen.
 struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
     static Picture Filled(int width, int height, std::uint32_t rgb);
+    // From rows of blue, green, red, pad bytes, as a 32-bit surface holds them.
+    static Picture FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride);
 
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     void Set(int x, int y, std::uint32_t rgb) { pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = rgb; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    // The words in memory are blue, green, red, 0: the layout of a 32-bit surface, for libraries
+    // that take one.
+    const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(pixels.data()); }
+    std::size_t ByteCount() const { return pixels.size() * sizeof(std::uint32_t); }
+    int Stride() const { return width * int(sizeof(std::uint32_t)); }
 };
+
+static_assert(std::endian::native == std::endian::little, "Picture::Bytes assumes little-endian words");
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
@@ -26,11 +38,7 @@ constexpr std::uint32_t kBlack = 0x000000;
 // Throws std::runtime_error on anything else, so a changed asset cannot pass unnoticed.
 Picture LoadBmp32(const std::string& path);
 
-} // namespace e2e
-
-namespace e2e {
-
 // Empty when both are equal; else how many pixels differ and where the first ones are.
 std::string Difference(const Picture& actual, const Picture& expected);
 
-} // namespace e2e
+} // namespace reference

@@ -1,6 +1,6 @@
-#include "Rules.h"
+#include "tests/reference/Rules.h"
 
-namespace e2e {
+namespace reference {
 
 int RandomDraws::RandomBelow(int n)
 {
@@ -23,14 +23,13 @@ Picture ExpectedShrink(const Picture& source, int panelWidth, int panelHeight)
 Picture ExpectedFilter(const Picture& source, int panelWidth, int panelHeight, RandomDraws& draws)
 {
     Picture p = Picture::Filled(panelWidth, panelHeight, kBlack);
-    for (int row = 0; row < panelHeight; ++row)
-        for (int col = 0; col < panelWidth; ++col) {
-            const int dy = draws.RandomBelow(8);
-            const int dx = draws.RandomBelow(8);
-            if (source.Contains(col + dx, row + dy))
-                p.Set(col, row, source.At(col + dx, row + dy));
-        }
+    ForEachFilterSource(
+        panelWidth, panelHeight, [&](int n) { return draws.RandomBelow(n); },
+        [&](int col, int row, int x, int y) {
+            if (source.Contains(x, y))
+                p.Set(col, row, source.At(x, y));
+        });
     return p;
 }
 
-} // namespace e2e
+} // namespace reference
