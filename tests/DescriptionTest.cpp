@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "object F: TTestForm\n  object I: TImage\n    Height = -1\n  end\nend", 3,
                    "an integer from 0 to 32767 for Height, found -1"},
         TFaultCase{"UnknownPicture",
-                   "object F: TTestForm\n  object I: TImage\n    Picture.Resource = 'none.bmp'\n  end\nend",
+                   "object F: TTestForm\n  object I: TImage\n"
+                   "    Picture.Resource = 'none.bmp'\n  end\nend",
                    3, "an embedded BMP picture for Picture.Resource, found 'none.bmp'"},
         TFaultCase{"NotABoolean", "object F: TTestForm\n  object I: TImage\n    Center = Yes\n  end\nend",
                    3, "True or False for Center, found Yes"},

@@ -102,8 +102,9 @@ bool TImage::ReadProperty(TReader& reader, const TPropertyNode& property)
         } catch (const EOutOfResources&) {
             throw; // the system's fault, not the description's
         } catch (const Exception& e) {
-            DescriptionError(property.Line, "expected an embedded BMP picture for " + property.Name +
-                                                ", found '" + name + "': " + e.Message());
+            const String found = "'" + name + "': " + e.Message();
+            DescriptionError(property.Line, "expected an embedded BMP picture for " +
+                                                property.Name + ", found " + found);
         }
         m_picture.SetGraphic(std::move(bitmap));
     } else
