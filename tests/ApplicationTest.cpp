@@ -75,7 +75,8 @@ public:
 end)";
 };
 
-const TFormClass TFailingForm::ClassInfo{"TFailingForm", {PublishedMethod("Fail", &TFailingForm::Fail)}};
+const TFormClass TFailingForm::ClassInfo{"TFailingForm",
+                                         {PublishedMethod("Fail", &TFailingForm::Fail)}};
 
 class HandlerErrorTest : public testing::Test
 {
@@ -202,12 +203,17 @@ namespace {
 struct TFaultCase
 {
     const char* Name;
-    bool ShrinkFirst;   // a successful "Zmenši" before the faulty click
+    bool ShrinkFirst; // a successful "Zmenši" before the faulty click
     TGdiCall Call;
-    int Succeeding;     // calls that still succeed before the fault
+    int Succeeding; // calls that still succeed before the fault
     const char* ErrorText;
-    const char* Shown;  // the box's text
-    enum { NoPicture, White, Shrunk } Left; // what the panel holds afterwards
+    const char* Shown; // the box's text
+    enum
+    {
+        NoPicture,
+        White,
+        Shrunk
+    } Left; // what the panel holds afterwards
 };
 
 void PrintTo(const TFaultCase& c, std::ostream* out)
@@ -259,20 +265,19 @@ TEST_P(DrawingFaultTest, IsShownKeepsWhatWasDrawnAndTheNextClickWorks)
 // then the target canvas takes a context for the fill, then the source canvas one for reading.
 INSTANTIATE_TEST_SUITE_P(
     Points, DrawingFaultTest,
-    testing::Values(
-        TFaultCase{"ResultBitmap", false, TGdiCall::CreateBitmap, 0, "", "Out of system resources.",
-                   TFaultCase::NoPicture},
-        TFaultCase{"ResultBitmapWithSystemText", false, TGdiCall::CreateBitmap, 0,
-                   "Not enough memory to create the bitmap", "Not enough memory to create the bitmap.",
-                   TFaultCase::NoPicture},
-        TFaultCase{"ResultBitmapContext", false, TGdiCall::CreateDC, 0, "", "Out of system resources.",
-                   TFaultCase::NoPicture},
-        TFaultCase{"TargetCanvasContext", false, TGdiCall::CreateDC, 1, "",
-                   "Canvas does not allow drawing.", TFaultCase::White},
-        TFaultCase{"SourceCanvasContextAfterTheFill", false, TGdiCall::CreateDC, 2, "",
-                   "Canvas does not allow drawing.", TFaultCase::White},
-        TFaultCase{"CanvasContextAfterAnEarlierClick", true, TGdiCall::CreateDC, 0, "",
-                   "Canvas does not allow drawing.", TFaultCase::Shrunk},
-        TFaultCase{"TargetContextAfterAnEarlierClick", true, TGdiCall::CreateDC, 1, "",
-                   "Canvas does not allow drawing.", TFaultCase::Shrunk}),
+    testing::Values(TFaultCase{"ResultBitmap", false, TGdiCall::CreateBitmap, 0, "",
+                               "Out of system resources.", TFaultCase::NoPicture},
+                    TFaultCase{"ResultBitmapWithSystemText", false, TGdiCall::CreateBitmap, 0,
+                               "Not enough memory to create the bitmap",
+                               "Not enough memory to create the bitmap.", TFaultCase::NoPicture},
+                    TFaultCase{"ResultBitmapContext", false, TGdiCall::CreateDC, 0, "",
+                               "Out of system resources.", TFaultCase::NoPicture},
+                    TFaultCase{"TargetCanvasContext", false, TGdiCall::CreateDC, 1, "",
+                               "Canvas does not allow drawing.", TFaultCase::White},
+                    TFaultCase{"SourceCanvasContextAfterTheFill", false, TGdiCall::CreateDC, 2, "",
+                               "Canvas does not allow drawing.", TFaultCase::White},
+                    TFaultCase{"CanvasContextAfterAnEarlierClick", true, TGdiCall::CreateDC, 0, "",
+                               "Canvas does not allow drawing.", TFaultCase::Shrunk},
+                    TFaultCase{"TargetContextAfterAnEarlierClick", true, TGdiCall::CreateDC, 1, "",
+                               "Canvas does not allow drawing.", TFaultCase::Shrunk}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -25,7 +25,8 @@ public:
     static const TFormClass ClassInfo;
 };
 
-const TFormClass TTestForm::ClassInfo{"TTestForm", {PublishedMethod("Clicked", &TTestForm::Clicked)}};
+const TFormClass TTestForm::ClassInfo{"TTestForm",
+                                      {PublishedMethod("Clicked", &TTestForm::Clicked)}};
 
 } // namespace
 
@@ -97,7 +98,8 @@ TEST_P(DescriptionFaultTest, NamesTheLineAndWhatWasExpected)
         TTestForm form(c.Text);
         FAIL() << "accepted";
     } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find("line " + std::to_string(c.Line) + ":"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("line " + std::to_string(c.Line) + ":"), String::npos)
+            << e.Message();
         EXPECT_NE(e.Message().find(String("expected ") + c.Expected), String::npos) << e.Message();
     }
 }
@@ -109,11 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "a class TImage or TButton, found TLabel"},
         TFaultCase{"WrongRootClass", "object F: TForm9\nend", 1,
                    "an object of class TTestForm, found TForm9"},
-        TFaultCase{"UnknownProperty", "object F: TTestForm\n  object I: TImage\n    Colour = 1\n  end\nend",
-                   3, "a property of TImage, found Colour"},
+        TFaultCase{"UnknownProperty",
+                   "object F: TTestForm\n  object I: TImage\n    Colour = 1\n  end\nend", 3,
+                   "a property of TImage, found Colour"},
         TFaultCase{"UnknownHandler",
-                   "object F: TTestForm\n  object B: TButton\n    OnClick = Clicked2\n  end\nend", 3,
-                   "a published method of TTestForm for OnClick, found Clicked2"},
+                   "object F: TTestForm\n  object B: TButton\n    OnClick = Clicked2\n  end\nend",
+                   3, "a published method of TTestForm for OnClick, found Clicked2"},
         TFaultCase{"TextForInteger", "object F: TTestForm\n  Left = 'ten'\nend", 2,
                    "an integer from -32768 to 32767 for Left, found 'ten'"},
         TFaultCase{"WindowBeyondTheCoordinateRange", "object F: TTestForm\n  Width = 40000\nend", 2,
@@ -130,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "object F: TTestForm\n  object I: TImage\n"
                    "    Picture.Resource = 'none.bmp'\n  end\nend",
                    3, "an embedded BMP picture for Picture.Resource, found 'none.bmp'"},
-        TFaultCase{"NotABoolean", "object F: TTestForm\n  object I: TImage\n    Center = Yes\n  end\nend",
-                   3, "True or False for Center, found Yes"},
+        TFaultCase{"NotABoolean",
+                   "object F: TTestForm\n  object I: TImage\n    Center = Yes\n  end\nend", 3,
+                   "True or False for Center, found Yes"},
         TFaultCase{"UnknownColour", "object F: TTestForm\n  Color = clPink\nend", 2,
                    "a colour number or"},
         TFaultCase{"ZeroTextHeight", "object F: TTestForm\n  TextHeight = 0\nend", 2,
@@ -140,12 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "a property, 'object' or 'end', found the end of the text"},
         TFaultCase{"ExtraEnd", "object F: TTestForm\nend\nend\n", 3,
                    "the end of the text after the last 'end', found end"},
-        TFaultCase{"ObjectInsideControl",
-                   "object F: TTestForm\n  object I: TImage\n\n    object J: TImage\n    end\n  end\nend", 4,
-                   "'end' of I, found an object inside a TImage"},
-        TFaultCase{"DuplicateName",
-                   "object F: TTestForm\n  object I: TImage\n  end\n  object I: TButton\n  end\nend", 4,
-                   "a name not used before, found I"},
+        TFaultCase{
+            "ObjectInsideControl",
+            "object F: TTestForm\n  object I: TImage\n\n    object J: TImage\n    end\n  end\nend",
+            4, "'end' of I, found an object inside a TImage"},
+        TFaultCase{
+            "DuplicateName",
+            "object F: TTestForm\n  object I: TImage\n  end\n  object I: TButton\n  end\nend", 4,
+            "a name not used before, found I"},
         TFaultCase{"MissingEquals", "object F: TTestForm\n  Left 5\nend", 2, "'=' after Left"},
         TFaultCase{"UnterminatedString", "object F: TTestForm\n  Caption = 'Pixarta\nend", 2,
                    "a closing ' on the same line"},
@@ -165,6 +171,7 @@ TEST(DescriptionTest, DeepNestingIsRefusedNotRecursedInto)
         TTestForm form("object F: TTestForm\n" + text);
         FAIL() << "accepted";
     } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find("line 33: expected at most 32 levels"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("line 33: expected at most 32 levels"), String::npos)
+            << e.Message();
     }
 }

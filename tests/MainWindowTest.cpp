@@ -215,14 +215,17 @@ TEST_P(ScaledWindowTest, ZmensiReadsOutsideThePictureAsBlack)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Width(), c.Image2.Width); // the panel's size, not the picture's
     EXPECT_EQ(result->Height(), c.Image2.Height);
-    EXPECT_TRUE(SamePanel(ExpectedShrink(c.Image2.Width, c.Image2.Height), PaintedPanel(Form1->Image2)));
+    EXPECT_TRUE(
+        SamePanel(ExpectedShrink(c.Image2.Width, c.Image2.Height), PaintedPanel(Form1->Image2)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, ScaledWindowTest,
-    testing::Values(TScaleCase{13, {0, 56, 289, 449}, {296, 56, 289, 449}, {8, 24, 75, 25}, {128, 24, 75, 25}},
-                    TScaleCase{14, {0, 60, 311, 484}, {319, 60, 311, 484}, {9, 26, 80, 27}, {138, 26, 81, 27}},
-                    TScaleCase{16, {0, 69, 356, 553}, {364, 69, 356, 553}, {10, 30, 92, 30}, {158, 30, 92, 30}}),
+    testing::Values(
+        TScaleCase{13, {0, 56, 289, 449}, {296, 56, 289, 449}, {8, 24, 75, 25}, {128, 24, 75, 25}},
+        TScaleCase{14, {0, 60, 311, 484}, {319, 60, 311, 484}, {9, 26, 80, 27}, {138, 26, 81, 27}},
+        TScaleCase{
+            16, {0, 69, 356, 553}, {364, 69, 356, 553}, {10, 30, 92, 30}, {158, 30, 92, 30}}),
     [](const auto& info) { return "Measured" + std::to_string(info.param.Measured); });
 
 TEST(FontTest, TheStandInFontMeasuresThirteenSoNothingRescales)

@@ -33,7 +33,8 @@ const Process::Options kQuiet = [] {
 std::vector<std::uint32_t> LoadIco32(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
     constexpr std::size_t kHeader = 6 + 16, kPalette = kHeader + 40, kColours = kPalette + 16 * 4;
     constexpr std::size_t kMask = kColours + 32 * 32 / 2;
     if (b.size() != kMask + 32 * 4 || b[6] != 32 || b[7] != 32 || b[kHeader + 14] != 4)
@@ -46,8 +47,9 @@ std::vector<std::uint32_t> LoadIco32(const std::string& path)
             const int index = x % 2 ? pair & 0x0F : pair >> 4;
             const unsigned char* c = &b[kPalette + std::size_t(index) * 4];
             const bool transparent = b[kMask + std::size_t(row * 4 + x / 8)] & (0x80 >> (x % 8));
-            argb[std::size_t(y * 32 + x)] =
-                transparent ? 0u : 0xFF000000u | std::uint32_t(c[2]) << 16 | std::uint32_t(c[1]) << 8 | c[0];
+            argb[std::size_t(y * 32 + x)] = transparent ? 0u
+                                                        : 0xFF000000u | std::uint32_t(c[2]) << 16 |
+                                                              std::uint32_t(c[1]) << 8 | c[0];
         }
     return argb;
 }
@@ -78,20 +80,24 @@ TEST(InstallTree, HoldsTheProgramItsDesktopEntryAndItsIcons)
     char dir[] = "/tmp/pixarta-prefix-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     const fs::path prefix = dir;
-    struct Cleanup {
+    struct Cleanup
+    {
         fs::path p;
         ~Cleanup() { fs::remove_all(p); }
     } cleanup{prefix};
-    ASSERT_EQ(RunToEnd({"cmake", "--install", PIXARTA_BUILD_DIR, "--prefix", prefix.string()}, 120s, kQuiet), 0);
+    ASSERT_EQ(RunToEnd({"cmake", "--install", PIXARTA_BUILD_DIR, "--prefix", prefix.string()}, 120s,
+                       kQuiet),
+              0);
 
     EXPECT_EQ(access((prefix / "bin/pixarta").c_str(), X_OK), 0);
     ExpectGoodDesktopEntry(prefix / "share/applications/pixarta.desktop");
 
     const std::vector<std::uint32_t> drawn = LoadIco32(PIXARTA_ICON);
     for (const int size : kIconSizes) {
-        const fs::path png = prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
-                                       "/apps/pixarta.png");
-        const QImage icon = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_ARGB32);
+        const fs::path png = prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" +
+                                       std::to_string(size) + "/apps/pixarta.png");
+        const QImage icon =
+            QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(icon.width(), size) << png;
         ASSERT_EQ(icon.height(), size) << png;
         // Each icon pixel repeats the drawn one it covers; under the mask only transparency counts.
@@ -111,7 +117,8 @@ fs::path NewestDeb(const fs::path& dir)
     fs::path newest;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().filename().string().rfind("pixarta_", 0) == 0 && e.path().extension() == ".deb" &&
+        if (e.path().filename().string().rfind("pixarta_", 0) == 0 &&
+            e.path().extension() == ".deb" &&
             (newest.empty() || fs::last_write_time(e.path()) > fs::last_write_time(newest)))
             newest = e.path();
     return newest;
@@ -119,7 +126,9 @@ fs::path NewestDeb(const fs::path& dir)
 
 bool PackageInstalled()
 {
-    return RunToEnd({"sh", "-c", "dpkg-query -W -f='${Status}' pixarta 2>/dev/null | grep -q 'install ok installed'"},
+    return RunToEnd({"sh", "-c",
+                     "dpkg-query -W -f='${Status}' pixarta 2>/dev/null | grep -q 'install ok "
+                     "installed'"},
                     30s) == 0;
 }
 
@@ -140,7 +149,8 @@ TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)
     Process::Options noQuestions;
     noQuestions.setEnv = {"DEBIAN_FRONTEND=noninteractive"};
     // Removed again however the test ends.
-    struct Removal {
+    struct Removal
+    {
         std::vector<std::string> command;
         const Process::Options& options;
         bool done = false;
@@ -154,7 +164,8 @@ TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)
         XServer x;
         Pixarta app(x, reference::LoadBmp32(PIXARTA_PORTRAIT), "/usr/bin/pixarta");
         const std::vector<std::string> wmClass = x.WmClass(app.Win());
-        const std::string startupClass = DesktopKey("/usr/share/applications/pixarta.desktop", "StartupWMClass");
+        const std::string startupClass =
+            DesktopKey("/usr/share/applications/pixarta.desktop", "StartupWMClass");
         EXPECT_NE(std::find(wmClass.begin(), wmClass.end(), startupClass), wmClass.end())
             << "a desktop could not match the window to its entry by WM_CLASS";
         EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");

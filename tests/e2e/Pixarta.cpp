@@ -30,8 +30,9 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
         },
         kPatience);
     if (windows.size() != 1)
-        throw std::runtime_error("expected one window titled \"" + std::string(layout::kTitle) + "\", found " +
-                                 std::to_string(windows.size()) + "; program " + DescribeStatus(m_process->WaitExit({})));
+        throw std::runtime_error("expected one window titled \"" + std::string(layout::kTitle) +
+                                 "\", found " + std::to_string(windows.size()) + "; program " +
+                                 DescribeStatus(m_process->WaitExit({})));
     m_window = windows.front();
     if (const std::string d = AwaitShown(layout::kImage1, portrait); !d.empty())
         throw std::runtime_error("the left panel never showed the built-in picture: " + d);
@@ -55,7 +56,8 @@ std::optional<Rect> Pixarta::Frame() const
     if (!e)
         return std::nullopt;
     const Rect c = Client();
-    const auto [left, right, top, bottom] = std::array<int, 4>{int((*e)[0]), int((*e)[1]), int((*e)[2]), int((*e)[3])};
+    const auto [left, right, top, bottom] =
+        std::array<int, 4>{int((*e)[0]), int((*e)[1]), int((*e)[2]), int((*e)[3])};
     return Rect{c.x - left, c.y - top, c.width + left + right, c.height + top + bottom};
 }
 

@@ -22,7 +22,8 @@ constexpr const char* kTitle = "Pixarta III.";
 } // namespace layout
 
 // One run of the program on a test's X server, seen and driven only through that server.
-class Pixarta {
+class Pixarta
+{
 public:
     static constexpr std::chrono::seconds kPatience{30};
 

@@ -109,7 +109,8 @@ std::string DescribeStatus(const std::optional<int>& status)
     return "wait status " + std::to_string(*status);
 }
 
-int RunToEnd(const std::vector<std::string>& argv, std::chrono::seconds timeout, const Process::Options& options)
+int RunToEnd(const std::vector<std::string>& argv, std::chrono::seconds timeout,
+             const Process::Options& options)
 {
     Process p(argv, options);
     const auto status = p.WaitExit(timeout);

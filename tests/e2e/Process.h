@@ -11,9 +11,11 @@ namespace e2e {
 
 // A child process that the test owns: it is ended by its pid when the owner goes, and the
 // kernel kills it should the test process die first.
-class Process {
+class Process
+{
 public:
-    struct Options {
+    struct Options
+    {
         std::vector<std::string> setEnv;   // "NAME=value"
         std::vector<std::string> unsetEnv; // "NAME"
         int passFd = -1;                   // becomes fd 3 in the child
@@ -46,6 +48,7 @@ private:
 std::string DescribeStatus(const std::optional<int>& status);
 
 // Runs a command to its end and returns its exit code (-1 if it did not exit normally).
-int RunToEnd(const std::vector<std::string>& argv, std::chrono::seconds timeout, const Process::Options& options = {});
+int RunToEnd(const std::vector<std::string>& argv, std::chrono::seconds timeout,
+             const Process::Options& options = {});
 
 } // namespace e2e

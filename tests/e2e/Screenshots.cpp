@@ -60,11 +60,13 @@ int main(int argc, char** argv)
         shoot("start.png", nullptr);
         // Keys rather than clicks, so that no hover highlight stays in the pictures.
         x.PressKey(XK_space);
-        const e2e::Picture shrunk = reference::ExpectedShrink(portrait, kImage2.width, kImage2.height);
+        const e2e::Picture shrunk =
+            reference::ExpectedShrink(portrait, kImage2.width, kImage2.height);
         shoot("after-zmensi.png", &shrunk);
         x.PressKey(XK_Tab);
         x.PressKey(XK_space);
-        const e2e::Picture filtered = reference::ExpectedFilter(portrait, kImage2.width, kImage2.height, draws);
+        const e2e::Picture filtered =
+            reference::ExpectedFilter(portrait, kImage2.width, kImage2.height, draws);
         shoot("after-filter.png", &filtered);
         app.Close();
         return 0;

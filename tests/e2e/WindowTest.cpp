@@ -42,22 +42,25 @@ TEST(ExpectedPictures, AnchorOnTheFixedPoints)
     RandomDraws fresh;
     const Picture filtered = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, fresh);
     const Picture shrunk = ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight);
-    struct Anchor {
+    struct Anchor
+    {
         const Picture& result;
         int x, y;
         int sourceX, sourceY; // -1: white
     };
     const Anchor anchors[] = {
-        {filtered, 0, 0, 4, 5}, {filtered, 1, 0, 1, 2},    {filtered, 2, 0, 5, 0},  {filtered, 3, 0, 9, 4},
-        {shrunk, 0, 0, 0, 0},   {shrunk, 143, 223, 286, 446}, {shrunk, 144, 0, -1, -1}, {shrunk, 0, 224, -1, -1},
-        {shrunk, 288, 448, -1, -1},
+        {filtered, 0, 0, 4, 5},   {filtered, 1, 0, 1, 2},   {filtered, 2, 0, 5, 0},
+        {filtered, 3, 0, 9, 4},   {shrunk, 0, 0, 0, 0},     {shrunk, 143, 223, 286, 446},
+        {shrunk, 144, 0, -1, -1}, {shrunk, 0, 224, -1, -1}, {shrunk, 288, 448, -1, -1},
     };
     for (const Anchor& a : anchors)
-        EXPECT_EQ(a.result.At(a.x, a.y), a.sourceX < 0 ? kWhite : Portrait().At(a.sourceX, a.sourceY))
+        EXPECT_EQ(a.result.At(a.x, a.y),
+                  a.sourceX < 0 ? kWhite : Portrait().At(a.sourceX, a.sourceY))
             << "at (" << a.x << "," << a.y << ")";
 }
 
-struct Command {
+struct Command
+{
     const char* name;
     Rect button;
 };
@@ -78,14 +81,19 @@ testing::AssertionResult Shown(const std::string& difference)
     return testing::AssertionFailure() << difference;
 }
 
-class Session : public testing::Test {
+class Session : public testing::Test
+{
 protected:
-    std::unique_ptr<Pixarta> Start() { return std::make_unique<Pixarta>(m_x, Portrait(), PIXARTA_BINARY); }
+    std::unique_ptr<Pixarta> Start()
+    {
+        return std::make_unique<Pixarta>(m_x, Portrait(), PIXARTA_BINARY);
+    }
 
     // The window's own colour, from the gap between the two panels.
     static std::uint32_t WindowColour(const Pixarta& app)
     {
-        return app.CaptureInClient({kImage1.x + kImage1.width + 3, kImage1.CenterY(), 1, 1}).At(0, 0);
+        return app.CaptureInClient({kImage1.x + kImage1.width + 3, kImage1.CenterY(), 1, 1})
+            .At(0, 0);
     }
 
     XServer m_x;
@@ -93,7 +101,8 @@ protected:
 
 using WithoutWindowManager = Session;
 
-class UnderWindowManager : public Session {
+class UnderWindowManager : public Session
+{
 protected:
     // The manager frames the window first; the program may then correct its size once.
     static std::optional<Rect> AwaitFrame(const Pixarta& app, const Rect& expected)
@@ -119,7 +128,8 @@ TEST_F(WithoutWindowManager, OpensAtItsPlaceWithThePictureAndAnEmptyResultPanel)
 
     const std::uint32_t colour = WindowColour(*app);
     EXPECT_NE(colour, kWhite) << "the empty result panel must not look like a white bitmap";
-    EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage2), Picture::Filled(kPanelWidth, kPanelHeight, colour))));
+    EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage2),
+                                 Picture::Filled(kPanelWidth, kPanelHeight, colour))));
 
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }
@@ -133,8 +143,10 @@ TEST_F(WithoutWindowManager, EachClickOfASequenceShowsItsExactResult)
     for (const Command& click : clicks) {
         const Picture expected = ResultOf(click, draws);
         app->Click(click.button);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << "click " << ++n << " on " << click.name;
-        EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage1), Portrait()))) << "the picture must stay";
+        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected)))
+            << "click " << ++n << " on " << click.name;
+        EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage1), Portrait())))
+            << "the picture must stay";
     }
 }
 
@@ -171,8 +183,9 @@ TEST_F(UnderWindowManager, ResizingMovesAndResizesNoControl)
 
     const int width = before.width + 160, height = before.height + 120;
     m_x.RequestClientSize(app->Win(), width, height);
-    ASSERT_TRUE(WaitUntil([&] { return app->Client().width == width && app->Client().height == height; },
-                          std::chrono::seconds(10)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return app->Client().width == width && app->Client().height == height; },
+                  std::chrono::seconds(10)))
         << "client is " << ToString(app->Client());
 
     // Each control looks as before at its old place, and the new room holds nothing but the
@@ -184,7 +197,8 @@ TEST_F(UnderWindowManager, ResizingMovesAndResizesNoControl)
     const int right = kImage2.x + kImage2.width, bottom = kImage2.y + kImage2.height;
     const Rect newRoom[] = {{right, 0, width - right, height}, {0, bottom, width, height - bottom}};
     for (const Rect& r : newRoom)
-        EXPECT_TRUE(Shown(app->AwaitShown(r, Picture::Filled(r.width, r.height, colour)))) << ToString(r);
+        EXPECT_TRUE(Shown(app->AwaitShown(r, Picture::Filled(r.width, r.height, colour))))
+            << ToString(r);
 
     // The buttons still answer where they were and the result lands where the panel was.
     RandomDraws draws;
@@ -198,15 +212,18 @@ TEST_F(UnderWindowManager, ResizingMovesAndResizesNoControl)
 TEST_F(UnderWindowManager, TabMovesTheFocusAndSpacePressesTheFocusedButton)
 {
     const auto app = Start();
-    ASSERT_TRUE(WaitUntil([&] { return m_x.FocusedWindow() == app->Win(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return m_x.FocusedWindow() == app->Win(); }, std::chrono::seconds(10)))
         << "the window never got the keyboard focus";
 
-    struct Keys {
+    struct Keys
+    {
         std::vector<unsigned long> keys; // KeySyms
         Command runs;
     };
     // Focus starts on "Zmenši", Tab passes it to "Filter", where it stays for the next Space.
-    const Keys steps[] = {{{XK_space}, kShrink}, {{XK_Tab, XK_space}, kScatter}, {{XK_space}, kScatter}};
+    const Keys steps[] = {
+        {{XK_space}, kShrink}, {{XK_Tab, XK_space}, kScatter}, {{XK_space}, kScatter}};
     RandomDraws draws;
     for (const Keys& step : steps) {
         const Picture expected = ResultOf(step.runs, draws);

@@ -70,8 +70,8 @@ int MaskShift(unsigned long mask)
 
 std::string ToString(const Rect& r)
 {
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) +
+           "x" + std::to_string(r.height);
 }
 
 XServer::XServer()
@@ -90,8 +90,8 @@ XServer::XServer()
         options.passFd = fds[1];
         options.quiet = true;
         auto xvfb = std::make_unique<Process>(
-            std::vector<std::string>{"Xvfb", name, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
-                                     "tcp", "-noreset"},
+            std::vector<std::string>{"Xvfb", name, "-displayfd", "3", "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp", "-noreset"},
             options);
         close(fds[1]);
         const bool ready = AwaitReady(fds[0], std::chrono::seconds(10));
@@ -130,16 +130,19 @@ unsigned long XServer::Intern(const char* name) const
 
 Picture XServer::Capture(const Rect& r) const
 {
-    XImage* image = XGetImage(m_display, Root(), r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(m_display, Root(), r.x, r.y, unsigned(r.width), unsigned(r.height),
+                              AllPlanes, ZPixmap);
     if (!image)
         throw std::runtime_error("XGetImage failed for " + ToString(r));
-    const int rs = MaskShift(image->red_mask), gs = MaskShift(image->green_mask), bs = MaskShift(image->blue_mask);
+    const int rs = MaskShift(image->red_mask), gs = MaskShift(image->green_mask),
+              bs = MaskShift(image->blue_mask);
     Picture p = Picture::Filled(r.width, r.height, 0);
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             const unsigned long v = XGetPixel(image, x, y);
             p.Set(x, y,
-                  std::uint32_t(((v & image->red_mask) >> rs) << 16 | ((v & image->green_mask) >> gs) << 8 |
+                  std::uint32_t(((v & image->red_mask) >> rs) << 16 |
+                                ((v & image->green_mask) >> gs) << 8 |
                                 ((v & image->blue_mask) >> bs)));
         }
     XDestroyImage(image);
@@ -176,8 +179,8 @@ std::optional<std::string> XServer::StringProperty(Window w, const char* name) c
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, w, Intern(name), 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) != Success ||
+    if (XGetWindowProperty(m_display, w, Intern(name), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) != Success ||
         !data)
         return std::nullopt;
     std::string value(reinterpret_cast<char*>(data), count);
@@ -192,7 +195,8 @@ std::vector<std::string> XServer::WmClass(Window w) const
     std::vector<std::string> parts;
     if (const auto value = StringProperty(w, "WM_CLASS")) {
         std::size_t start = 0;
-        for (std::size_t end; (end = value->find('\0', start)) != std::string::npos; start = end + 1)
+        for (std::size_t end; (end = value->find('\0', start)) != std::string::npos;
+             start = end + 1)
             parts.push_back(value->substr(start, end - start));
         if (start < value->size())
             parts.push_back(value->substr(start));
@@ -267,8 +271,8 @@ std::optional<std::vector<long>> XServer::FrameExtents(Window w) const
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, w, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) != Success ||
+    if (XGetWindowProperty(m_display, w, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) != Success ||
         !data)
         return std::nullopt;
     std::vector<long> extents;
@@ -288,9 +292,10 @@ bool XServer::HasWindowManager() const
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool has = XGetWindowProperty(m_display, Root(), Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                     data && count == 1;
+    const bool has =
+        XGetWindowProperty(m_display, Root(), Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1;
     if (data)
         XFree(data);
     return has;
@@ -320,7 +325,8 @@ void XServer::RequestClose(Window w) const
 void XServer::RequestClientSize(Window w, int width, int height) const
 {
     constexpr long kWidthAndHeight = (1L << 10) | (1L << 11);
-    constexpr long kFromPager = 2L << 12; // a request on the user's behalf, which the manager honours
+    constexpr long kFromPager = 2L
+                                << 12; // a request on the user's behalf, which the manager honours
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
@@ -348,12 +354,15 @@ WindowManager::WindowManager(const XServer& server)
 </openbox_config>
 )";
     Process::Options options;
-    options.setEnv = {"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=" + m_configDir, "XDG_CACHE_HOME=" + m_configDir,
-                      "XDG_DATA_HOME=" + m_configDir};
+    options.setEnv = {"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=" + m_configDir,
+                      "XDG_CACHE_HOME=" + m_configDir, "XDG_DATA_HOME=" + m_configDir};
     options.quiet = true;
-    m_openbox = std::make_unique<Process>(
-        std::vector<std::string>{"openbox", "--sm-disable", "--config-file", m_configDir + "/rc.xml"}, options);
-    if (!WaitUntil([&] { return server.HasWindowManager() || !m_openbox->Running(); }, std::chrono::seconds(10)) ||
+    m_openbox = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable",
+                                                                   "--config-file",
+                                                                   m_configDir + "/rc.xml"},
+                                          options);
+    if (!WaitUntil([&] { return server.HasWindowManager() || !m_openbox->Running(); },
+                   std::chrono::seconds(10)) ||
         !m_openbox->Running())
         throw std::runtime_error("openbox did not come up");
 }

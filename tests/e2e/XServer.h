@@ -17,7 +17,8 @@ using reference::Picture;
 
 using XWindow = unsigned long; // Xlib's Window
 
-struct Rect {
+struct Rect
+{
     int x = 0;
     int y = 0;
     int width = 0;
@@ -34,7 +35,8 @@ std::string ToString(const Rect& r);
 // A private Xvfb on a display number nobody else uses, and the test's connection to it.
 // Everything the tests do to the program goes through this server: input by XTest,
 // pixels by XGetImage, requests as a window manager would send them.
-class XServer {
+class XServer
+{
 public:
     XServer();
     ~XServer();
@@ -77,7 +79,8 @@ private:
 };
 
 // openbox on the given server, with a configuration of its own that places windows where they ask.
-class WindowManager {
+class WindowManager
+{
 public:
     explicit WindowManager(const XServer& server);
     ~WindowManager();

@@ -21,7 +21,8 @@ std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes)
 
 Picture Picture::Filled(int width, int height, std::uint32_t rgb)
 {
-    return Picture{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), rgb)};
+    return Picture{width, height,
+                   std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), rgb)};
 }
 
 Picture Picture::FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride)
@@ -41,7 +42,8 @@ Picture LoadBmp32(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + path);
-    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
     auto fail = [&](const char* what) { throw std::runtime_error(path + ": " + what); };
 
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
@@ -81,18 +83,20 @@ std::string Hex(std::uint32_t rgb)
 std::string Difference(const Picture& actual, const Picture& expected)
 {
     if (actual.width != expected.width || actual.height != expected.height)
-        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", expected " +
-               std::to_string(expected.width) + "x" + std::to_string(expected.height);
+        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+               ", expected " + std::to_string(expected.width) + "x" +
+               std::to_string(expected.height);
     std::size_t differing = 0;
     std::string first;
     for (int y = 0; y < actual.height; ++y)
         for (int x = 0; x < actual.width; ++x)
             if (actual.At(x, y) != expected.At(x, y) && ++differing <= 5)
-                first += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " + Hex(actual.At(x, y)) +
-                         " not " + Hex(expected.At(x, y)) + ";";
+                first += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+                         Hex(actual.At(x, y)) + " not " + Hex(expected.At(x, y)) + ";";
     if (differing == 0)
         return {};
-    return std::to_string(differing) + " of " + std::to_string(actual.pixels.size()) + " pixels differ:" + first;
+    return std::to_string(differing) + " of " + std::to_string(actual.pixels.size()) +
+           " pixels differ:" + first;
 }
 
 } // namespace reference

@@ -9,7 +9,8 @@ namespace reference {
 
 // A grid of 0x00RRGGBB pixels, rows top first: the portrait as its file holds it, what the tests
 // expect and what they read back from the screen.
-struct Picture {
+struct Picture
+{
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
@@ -18,18 +19,28 @@ struct Picture {
     // From rows of blue, green, red, pad bytes, as a 32-bit surface holds them.
     static Picture FromBgrx(const std::uint8_t* bits, int width, int height, std::size_t stride);
 
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    void Set(int x, int y, std::uint32_t rgb) { pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = rgb; }
+    std::uint32_t At(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+    void Set(int x, int y, std::uint32_t rgb)
+    {
+        pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = rgb;
+    }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
     // The words in memory are blue, green, red, 0: the layout of a 32-bit surface, for libraries
     // that take one.
-    const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(pixels.data()); }
+    const std::uint8_t* Bytes() const
+    {
+        return reinterpret_cast<const std::uint8_t*>(pixels.data());
+    }
     std::size_t ByteCount() const { return pixels.size() * sizeof(std::uint32_t); }
     int Stride() const { return width * int(sizeof(std::uint32_t)); }
 };
 
-static_assert(std::endian::native == std::endian::little, "Picture::Bytes assumes little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "Picture::Bytes assumes little-endian words");
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;

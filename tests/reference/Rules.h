@@ -8,7 +8,8 @@
 // expected picture is computed here, independently of the program's own code.
 namespace reference {
 
-class RandomDraws {
+class RandomDraws
+{
 public:
     // The state the program's first draw starts from.
     static constexpr std::uint64_t kStartState = 0x00000000015A4E36;

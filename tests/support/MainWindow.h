@@ -100,8 +100,9 @@ inline TPanel PaintedPanel(TImage* image)
 inline testing::AssertionResult SamePanel(const TPanel& expected, const TPanel& actual)
 {
     if (expected.Width != actual.Width || expected.Height != actual.Height)
-        return testing::AssertionFailure() << "size " << actual.Width << "x" << actual.Height
-                                           << ", expected " << expected.Width << "x" << expected.Height;
+        return testing::AssertionFailure()
+               << "size " << actual.Width << "x" << actual.Height << ", expected " << expected.Width
+               << "x" << expected.Height;
     int wrong = 0;
     auto failure = testing::AssertionFailure();
     for (int y = 0; y < expected.Height; ++y)

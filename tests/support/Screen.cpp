@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {

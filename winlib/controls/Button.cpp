@@ -8,7 +8,8 @@
 TButton::TButton(TComponent* Owner) : TControl(Owner)
 {
     auto* button = new QPushButton;
-    QObject::connect(button, &QPushButton::clicked, [this] { Application->Dispatch([this] { Click(); }); });
+    QObject::connect(button, &QPushButton::clicked,
+                     [this] { Application->Dispatch([this] { Click(); }); });
     SetWidget(button);
 }
 

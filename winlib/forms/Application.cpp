@@ -123,6 +123,7 @@ String TApplication::ExceptionText(const String& message)
 String TApplication::TitleFromFileName(const String& path)
 {
     QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size()
+                                                     : name.indexOf(QLatin1Char('.')));
     return (name.left(1) + name.mid(1).toLower()).toStdString();
 }

@@ -63,7 +63,8 @@ namespace {
 
 String StoredDescription(const TFormClass& formClass)
 {
-    const QResource resource(QStringLiteral(":/forms/") + QString::fromStdString(formClass.ClassName));
+    const QResource resource(QStringLiteral(":/forms/") +
+                             QString::fromStdString(formClass.ClassName));
     if (!resource.isValid())
         throw Exception("No stored description for form class " + formClass.ClassName);
     return resource.uncompressedData().toStdString();

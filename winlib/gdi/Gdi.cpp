@@ -219,37 +219,37 @@ COLORREF GetSysColor(int index)
     using P = QPalette;
     // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
     static constexpr std::array<std::optional<Entry>, 31> table{{
-        Entry{P::Active, P::Button},           // scroll bar
-        Entry{P::Active, P::Dark},             // desktop
-        Entry{P::Active, P::Highlight},        // active caption
-        Entry{P::Inactive, P::Highlight},      // inactive caption
-        Entry{P::Active, P::Window},           // menu
-        Entry{P::Active, P::Base},             // window
-        Entry{P::Active, P::Shadow},           // window frame
-        Entry{P::Active, P::WindowText},       // menu text
-        Entry{P::Active, P::WindowText},       // window text
-        Entry{P::Active, P::HighlightedText},  // caption text
-        Entry{P::Active, P::Window},           // active border
-        Entry{P::Active, P::Window},           // inactive border
-        Entry{P::Active, P::Mid},              // application workspace
-        Entry{P::Active, P::Highlight},        // highlight
-        Entry{P::Active, P::HighlightedText},  // highlight text
-        Entry{P::Active, P::Button},           // button face
-        Entry{P::Active, P::Dark},             // button shadow
-        Entry{P::Disabled, P::Text},           // grey text
-        Entry{P::Active, P::ButtonText},       // button text
-        Entry{P::Inactive, P::HighlightedText},// inactive caption text
-        Entry{P::Active, P::Light},            // button highlight
-        Entry{P::Active, P::Shadow},           // 3-D dark shadow
-        Entry{P::Active, P::Midlight},         // 3-D light
-        Entry{P::Active, P::ToolTipText},      // tooltip text
-        Entry{P::Active, P::ToolTipBase},      // tooltip background
-        std::nullopt,
-        Entry{P::Active, P::Link},             // hot-tracked item
-        Entry{P::Active, P::Highlight},        // active caption gradient
-        Entry{P::Inactive, P::Highlight},      // inactive caption gradient
-        Entry{P::Active, P::Highlight},        // menu highlight
-        Entry{P::Active, P::Window},           // menu bar
+        Entry{P::Active, P::Button},            // scroll bar
+        Entry{P::Active, P::Dark},              // desktop
+        Entry{P::Active, P::Highlight},         // active caption
+        Entry{P::Inactive, P::Highlight},       // inactive caption
+        Entry{P::Active, P::Window},            // menu
+        Entry{P::Active, P::Base},              // window
+        Entry{P::Active, P::Shadow},            // window frame
+        Entry{P::Active, P::WindowText},        // menu text
+        Entry{P::Active, P::WindowText},        // window text
+        Entry{P::Active, P::HighlightedText},   // caption text
+        Entry{P::Active, P::Window},            // active border
+        Entry{P::Active, P::Window},            // inactive border
+        Entry{P::Active, P::Mid},               // application workspace
+        Entry{P::Active, P::Highlight},         // highlight
+        Entry{P::Active, P::HighlightedText},   // highlight text
+        Entry{P::Active, P::Button},            // button face
+        Entry{P::Active, P::Dark},              // button shadow
+        Entry{P::Disabled, P::Text},            // grey text
+        Entry{P::Active, P::ButtonText},        // button text
+        Entry{P::Inactive, P::HighlightedText}, // inactive caption text
+        Entry{P::Active, P::Light},             // button highlight
+        Entry{P::Active, P::Shadow},            // 3-D dark shadow
+        Entry{P::Active, P::Midlight},          // 3-D light
+        Entry{P::Active, P::ToolTipText},       // tooltip text
+        Entry{P::Active, P::ToolTipBase},       // tooltip background
+        std::nullopt,                           // 25: none
+        Entry{P::Active, P::Link},              // hot-tracked item
+        Entry{P::Active, P::Highlight},         // active caption gradient
+        Entry{P::Inactive, P::Highlight},       // inactive caption gradient
+        Entry{P::Active, P::Highlight},         // menu highlight
+        Entry{P::Active, P::Window},            // menu bar
     }};
     if (index < 0 || index >= static_cast<int>(table.size()) || !table[index])
         return 0;

@@ -30,7 +30,7 @@ struct BitmapObject
     std::ptrdiff_t Stride = 0;    // from one row to the one below it; negative for bottom-up data
     int Width = 0;
     int Height = 0;
-    bool Shared = false;          // the pixels belong to someone else and are copied before a write
+    bool Shared = false; // the pixels belong to someone else and are copied before a write
     struct Storage* Store = nullptr;
 };
 using HBITMAP = BitmapObject*;

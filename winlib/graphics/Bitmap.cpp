@@ -55,7 +55,8 @@ void TBitmap::LoadFromResourceName(const String& name)
     // Only plainly stored bytes stay in the program's image for as long as the bitmap needs them.
     if (resource.compressionAlgorithm() != QResource::NoCompression)
         throw Exception("Resource " + name + " is compressed");
-    HBITMAP bitmap = CreateBitmapFromBmp(resource.data(), static_cast<std::size_t>(resource.size()));
+    HBITMAP bitmap =
+        CreateBitmapFromBmp(resource.data(), static_cast<std::size_t>(resource.size()));
     if (!bitmap) {
         if (GetLastErrorText() == InvalidBitmapText)
             throw Exception(InvalidBitmapText);

@@ -27,8 +27,8 @@ const std::pair<const char*, TControlFactory> ControlClasses[] = {
 };
 
 const std::pair<const char*, TColor> ColorNames[] = {
-    {"clBlack", clBlack},         {"clWhite", clWhite},   {"clBtnFace", clBtnFace},
-    {"clBtnText", clBtnText},     {"clWindow", clWindow}, {"clWindowText", clWindowText},
+    {"clBlack", clBlack},     {"clWhite", clWhite},   {"clBtnFace", clBtnFace},
+    {"clBtnText", clBtnText}, {"clWindow", clWindow}, {"clWindowText", clWindowText},
 };
 
 const std::pair<const char*, int> CharsetNames[] = {
@@ -103,14 +103,14 @@ void TReader::ReadControl(const TObjectNode& node)
 {
     const TControlFactory* create = Find(ControlClasses, node.ClassName);
     if (!create)
-        DescriptionError(node.Line, "expected a class " + Names(ControlClasses) + ", found " +
-                                        node.ClassName);
+        DescriptionError(node.Line,
+                         "expected a class " + Names(ControlClasses) + ", found " + node.ClassName);
     if (node.Name == m_root.Name() || m_root.FindComponent(node.Name))
         DescriptionError(node.Line, "expected a name not used before, found " + node.Name);
     if (!node.Children.empty())
-        DescriptionError(node.Children.front().Line,
-                         "expected 'end' of " + node.Name + ", found an object inside a " +
-                             node.ClassName);
+        DescriptionError(node.Children.front().Line, "expected 'end' of " + node.Name +
+                                                         ", found an object inside a " +
+                                                         node.ClassName);
     TControl* control = (*create)(&m_root);
     control->SetName(node.Name);
     control->SetParent(&m_root);
