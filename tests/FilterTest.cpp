@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, FilterFetchesEveryPixelFromTheDrawnDisplacement)
 
     TTestRandom random;
     EXPECT_TRUE(SamePanel(ExpectedFilter(random), shown));
-    EXPECT_EQ(RandomState, random.State); // two draws per pixel, no more
+    EXPECT_EQ(RandomState, random.State()); // two draws per pixel, no more
 
     // The second click continues the sequence and so gives another picture.
     ClickControl(Form1->Button2);
@@ -33,8 +33,8 @@ TEST_F(MainWindowTest, FilterLeavesBlackOnlyWhereTheReadFellOutsideThePicture)
     int fringe = 0;
     for (int row = 0; row < 449; ++row)
         for (int col = 0; col < 289; ++col) {
-            const int dy = random.Below8();
-            const int dx = random.Below8();
+            const int dy = random.RandomBelow(8);
+            const int dx = random.RandomBelow(8);
             const bool outside = col + dx >= 289 || row + dy >= 449;
             fringe += outside;
             if (outside) {

@@ -69,11 +69,11 @@ TEST_F(SoakTest, ThousandsOfMixedClicksEachGiveTheirRuleAndShowNoError)
             ASSERT_TRUE(ShowsPanel(expected, ToImage(expected))) << "Filter at click " << click;
         } else {
             for (int draw = 0; draw < DrawsPerFilter; ++draw)
-                random.Below8();
+                random.RandomBelow(8);
         }
     }
     // Every "Filter" drew exactly its two numbers per pixel, and "Zmenši" drew none.
-    EXPECT_EQ(RandomState, random.State);
+    EXPECT_EQ(RandomState, random.State());
     EXPECT_GT(filters, Clicks / 3);
     EXPECT_GT(shrinks, Clicks / 3);
     for (const TBoxWatcher::TBox& box : watcher.Boxes())
@@ -139,7 +139,7 @@ TEST_F(SoakTest, FaultsAmidALongRunAreShownKeepWhatWasDrawnAndTheRunGoesOn)
         ClickControl(filter ? Form1->Button2 : Form1->Button1);
         if (filter)
             for (int draw = 0; draw < DrawsPerFilter; ++draw)
-                random.Below8();
+                random.RandomBelow(8);
     }
     TPanel shown = PaintedPanel(Form1->Image2);
     std::size_t boxes = 0;
@@ -158,11 +158,11 @@ TEST_F(SoakTest, FaultsAmidALongRunAreShownKeepWhatWasDrawnAndTheRunGoesOn)
         else if (step.Left == TFaultStep::White)
             shown = TPanel(PanelWidth, PanelHeight, 0xFFFFFF);
         if (fails && step.Filter) {
-            random.Below8(); // the first pixel's dy and dx were drawn before the fault
-            random.Below8();
+            random.RandomBelow(8); // the first pixel's dy and dx were drawn before the fault
+            random.RandomBelow(8);
         }
         EXPECT_TRUE(SamePanel(shown, PaintedPanel(Form1->Image2))) << step.Name;
-        EXPECT_EQ(RandomState, random.State) << step.Name;
+        EXPECT_EQ(RandomState, random.State()) << step.Name;
         ASSERT_EQ(watcher.Boxes().size(), boxes + fails) << step.Name;
         if (fails) {
             EXPECT_EQ(watcher.Boxes()[boxes].Text.toStdString(), "Canvas does not allow drawing.")

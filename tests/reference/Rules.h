@@ -15,6 +15,7 @@ public:
     static constexpr std::uint64_t kStartState = 0x00000000015A4E36;
 
     int RandomBelow(int n);
+    std::uint64_t State() const { return m_state; }
 
 private:
     std::uint64_t m_state = kStartState;

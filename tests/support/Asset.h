@@ -1,21 +1,27 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "tests/reference/Picture.h"
 
-// The built-in picture as the test reads it from the asset file, by the BMP format's own rules.
+#include <cstdint>
+
+// The built-in picture as the test reads it from the asset file, in the canvas's colour order.
 class TAsset
 {
 public:
     static const TAsset& Portrait();
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const { return m_picture.width; }
+    int Height() const { return m_picture.height; }
     // 0x00BBGGRR, or black outside the picture.
     std::uint32_t Pixel(int x, int y) const;
+    const reference::Picture& Picture() const { return m_picture; }
 
 private:
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<std::uint8_t> m_file;
+    reference::Picture m_picture = reference::LoadBmp32(PIXARTA_PORTRAIT);
 };
+
+// 0x00RRGGBB and 0x00BBGGRR into each other.
+inline std::uint32_t SwapRedBlue(std::uint32_t c)
+{
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}

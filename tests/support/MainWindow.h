@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtl/Random.h"
+#include "tests/reference/Rules.h"
 #include "tests/support/Asset.h"
 #include "tests/support/Screen.h"
 #include "ui/Unit1.h"
@@ -50,39 +51,29 @@ struct TPanel
     std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 
-// "Zmenši" by its rule: white, with source (2j, 2i) at (j, i) for j < W/2, i < H/2.
-inline TPanel ExpectedShrink(int width, int height)
+// From the independent model of the rules, in the canvas's colour order.
+inline TPanel FromReference(const reference::Picture& picture)
 {
-    TPanel panel(width, height, 0xFFFFFF);
-    for (int i = 0; i < height / 2; ++i)
-        for (int j = 0; j < width / 2; ++j)
-            panel.At(j, i) = TAsset::Portrait().Pixel(2 * j, 2 * i);
+    TPanel panel(picture.width, picture.height, 0);
+    for (std::size_t i = 0; i < panel.Pixels.size(); ++i)
+        panel.Pixels[i] = SwapRedBlue(picture.pixels[i]);
     return panel;
 }
 
-// The generator as the run time defines it, kept apart from the program's.
-struct TTestRandom
+// "Zmenši" by its rule: white, with source (2j, 2i) at (j, i) for j < W/2, i < H/2.
+inline TPanel ExpectedShrink(int width, int height)
 {
-    std::uint64_t State = 0x00000000015A4E36;
+    return FromReference(reference::ExpectedShrink(TAsset::Portrait().Picture(), width, height));
+}
 
-    int Below8()
-    {
-        State = State * 0x0000015A00004E35 + 1;
-        return static_cast<int>(((State >> 32) & 0x7FFFFFFF) % 8);
-    }
-};
+// The generator as the run time defines it, kept apart from the program's.
+using TTestRandom = reference::RandomDraws;
 
 // "Filter" by its rule: dy, then dx, source (col + dx, row + dy), black outside the picture.
 inline TPanel ExpectedFilter(TTestRandom& random, int width = 289, int height = 449)
 {
-    TPanel panel(width, height, 0);
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) {
-            const int dy = random.Below8();
-            const int dx = random.Below8();
-            panel.At(col, row) = TAsset::Portrait().Pixel(col + dx, row + dy);
-        }
-    return panel;
+    return FromReference(
+        reference::ExpectedFilter(TAsset::Portrait().Picture(), width, height, random));
 }
 
 // The panel as it paints itself.
