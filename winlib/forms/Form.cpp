@@ -99,19 +99,6 @@ TForm::~TForm()
     delete m_widget;
 }
 
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    m_left = left;
-    m_top = top;
-    m_width = width;
-    m_height = height;
-    if (m_widget->isVisible()) {
-        const QSize frame = m_widget->frameGeometry().size() - m_widget->size();
-        m_widget->move(left, top);
-        m_widget->resize(width - frame.width(), height - frame.height());
-    }
-}
-
 String TForm::Caption() const
 {
     return m_widget->windowTitle().toStdString();

@@ -32,7 +32,6 @@ public:
     int Top() const { return m_top; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    void SetBounds(int left, int top, int width, int height);
     String Caption() const;
     void SetCaption(const String& caption);
     TColor Color() const { return m_color; }

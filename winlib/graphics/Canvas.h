@@ -20,9 +20,7 @@ public:
             CreateHandle();
         return m_handle;
     }
-    bool HandleAllocated() const { return m_handle != nullptr; }
     TColor BrushColor() const { return m_brushColor; }
-    void SetBrushColor(TColor color) { m_brushColor = color; }
 
     // Outside the bitmap: the invalid colour.
     TColor Pixels(int X, int Y) { return static_cast<TColor>(GetPixel(Handle(), X, Y)); }
@@ -53,6 +51,6 @@ private:
 
     TBitmap& m_bitmap;
     HDC m_handle = nullptr;
-    TColor m_brushColor = clWhite;
+    TColor m_brushColor = clWhite; // solid; nothing changes it
     bool m_changeReported = false;
 };

@@ -11,7 +11,6 @@ class TGraphic : public TObject
 public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    virtual bool Empty() const { return Width() == 0 || Height() == 0; }
 
     virtual void Draw(QPainter& painter, const TRect& rect) = 0;
 
