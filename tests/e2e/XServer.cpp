@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -70,8 +71,9 @@ int MaskShift(unsigned long mask)
 
 std::string ToString(const Rect& r)
 {
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) +
-           "x" + std::to_string(r.height);
+    std::ostringstream s;
+    s << '(' << r.x << ',' << r.y << ") " << r.width << 'x' << r.height;
+    return s.str();
 }
 
 XServer::XServer()
@@ -85,7 +87,9 @@ XServer::XServer()
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
-        const std::string name = ":" + std::to_string(n);
+        // Not ":" + std::to_string(n): GCC 12 at -O3 warns falsely on that (its bug 105651).
+        std::string name = ":";
+        name += std::to_string(n);
         Process::Options options;
         options.passFd = fds[1];
         options.quiet = true;
