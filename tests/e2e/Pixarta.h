@@ -2,6 +2,7 @@
 
 #include "Process.h"
 #include "XServer.h"
+#include "tests/reference/Layout.h"
 
 #include <chrono>
 #include <memory>
@@ -10,16 +11,7 @@
 
 namespace e2e {
 
-// Where the program's window and controls are: the window on the screen, the controls in
-// its client area.
-namespace layout {
-constexpr Rect kWindow{250, 170, 606, 548};
-constexpr Rect kImage1{0, 56, 289, 449};
-constexpr Rect kImage2{296, 56, 289, 449};
-constexpr Rect kZmensi{8, 24, 75, 25};
-constexpr Rect kFilter{128, 24, 75, 25};
-constexpr const char* kTitle = "Pixarta III.";
-} // namespace layout
+namespace layout = reference::layout;
 
 // One run of the program on a test's X server, seen and driven only through that server.
 class Pixarta
