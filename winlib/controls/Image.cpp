@@ -1,6 +1,5 @@
 #include "winlib/controls/Image.h"
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/streaming/Lexer.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QPainter>
