@@ -130,8 +130,8 @@ TEST_F(WithoutWindowManager, EachClickOfASequenceShowsItsExactResult)
     int n = 0;
     for (const Command& click : clicks) {
         const Picture expected = ResultOf(click, draws);
-        app->Click(click.button);
-        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected)))
+        EXPECT_TRUE(
+            NoDifference(app->AwaitShown(kImage2, expected, [&] { app->Click(click.button); })))
             << "click " << ++n << " on " << click.name;
         EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage1), Portrait()))
             << "the picture must stay";
@@ -144,8 +144,8 @@ TEST_F(WithoutWindowManager, SecondStartReproducesTheFirstFilter)
     const Picture first = ResultOf(kScatter, draws);
     for (int run = 1; run <= 2; ++run) {
         const auto app = Start();
-        app->Click(kFilter);
-        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, first))) << "run " << run;
+        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, first, [&] { app->Click(kFilter); })))
+            << "run " << run;
         EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0") << "run " << run;
     }
 }
@@ -192,8 +192,9 @@ TEST_F(UnderWindowManager, ResizingMovesAndResizesNoControl)
     RandomDraws draws;
     for (const Command& click : {kShrink, kScatter}) {
         const Picture expected = ResultOf(click, draws);
-        app->Click(click.button);
-        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected))) << click.name;
+        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected, [&] {
+            app->Click(click.button);
+        }))) << click.name;
     }
 }
 
@@ -215,9 +216,11 @@ TEST_F(UnderWindowManager, TabMovesTheFocusAndSpacePressesTheFocusedButton)
     RandomDraws draws;
     for (const Keys& step : steps) {
         const Picture expected = ResultOf(step.runs, draws);
-        for (const unsigned long key : step.keys)
-            m_x.PressKey(key);
-        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected)))
+        const auto press = [&] {
+            for (const unsigned long key : step.keys)
+                m_x.PressKey(key);
+        };
+        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected, press)))
             << "expected " << step.runs.name;
     }
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
