@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -68,13 +67,6 @@ int MaskShift(unsigned long mask)
 }
 
 } // namespace
-
-std::string ToString(const Rect& r)
-{
-    std::ostringstream s;
-    s << '(' << r.x << ',' << r.y << ") " << r.width << 'x' << r.height;
-    return s.str();
-}
 
 XServer::XServer()
 {
