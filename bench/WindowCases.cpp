@@ -2,6 +2,7 @@
 
 #include "rtl/Random.h"
 #include "ui/Unit1.h"
+#include "winlib/controls/ControlBridge.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,10 +21,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Counts the result panel's paint events, to know that a click's result was painted.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
-    explicit PaintCounter(QObject* watched)
-        : QObject(watched)
+    explicit PaintCounter(QObject* watched) : QObject(watched)
     {
         watched->installEventFilter(this);
     }
@@ -54,7 +55,7 @@ void Settle()
 
 void Click(TButton* button)
 {
-    QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
 }
 
 double Seconds(Clock::time_point from, Clock::time_point to)
@@ -103,7 +104,8 @@ double ResidentKiB()
 Bench::Picture ResultPanel()
 {
     TCanvas* canvas = Form1->Image2->Canvas();
-    Bench::Picture panel = Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
+    Bench::Picture panel =
+        Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
     for (int y = 0; y < panel.height; ++y)
         for (int x = 0; x < panel.width; ++x) {
             const auto color = std::uint32_t(canvas->Pixels(x, y));
@@ -115,11 +117,11 @@ Bench::Picture ResultPanel()
 Bench::Picture Shrunk;
 Bench::Picture Filtered;
 
-}
+} // namespace
 
 MemoryFigures Bench::MeasureClickMemory(int clicks)
 {
-    MemoryFigures figures { std::min(10, clicks), clicks, 0, 0 };
+    MemoryFigures figures{std::min(10, clicks), clicks, 0, 0};
     for (int i = 0; i < figures.totalClicks; ++i) {
         Click(i % 2 ? Form1->Button2 : Form1->Button1);
         Settle();
@@ -143,21 +145,30 @@ void Bench::CaptureResults()
     RandomState = saved;
 }
 
-const Bench::Picture& Bench::ShrinkResult() { return Shrunk; }
-const Bench::Picture& Bench::FilterFirstResult() { return Filtered; }
+const Bench::Picture& Bench::ShrinkResult()
+{
+    return Shrunk;
+}
+const Bench::Picture& Bench::FilterFirstResult()
+{
+    return Filtered;
+}
 
 void Bench::RegisterWindowCases()
 {
-    Painted = new PaintCounter(Form1->Image2->Widget());
-    const struct {
+    Painted = new PaintCounter(WidgetOf(*Form1->Image2));
+    const struct
+    {
         const char* command;
         TButton* button;
-    } commands[] = { { "Zmensi", Form1->Button1 }, { "Filter", Form1->Button2 } };
+    } commands[] = {{"Zmensi", Form1->Button1}, {"Filter", Form1->Button2}};
     for (const auto& c : commands) {
-        benchmark::RegisterBenchmark((std::string("handler/") + c.command).c_str(), HandlerAlone, c.button)
+        benchmark::RegisterBenchmark((std::string("handler/") + c.command).c_str(), HandlerAlone,
+                                     c.button)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("click_to_painted/") + c.command).c_str(), ClickToPainted, c.button)
+        benchmark::RegisterBenchmark((std::string("click_to_painted/") + c.command).c_str(),
+                                     ClickToPainted, c.button)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }

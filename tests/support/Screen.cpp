@@ -1,6 +1,6 @@
 #include "tests/support/Screen.h"
-#include "winlib/controls/Control.h"
-#include "winlib/forms/Form.h"
+#include "winlib/controls/ControlBridge.h"
+#include "winlib/forms/FormBridge.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,12 +23,12 @@ QImage Painted(QWidget* widget)
 
 QImage PaintedForm(TForm& form)
 {
-    return Painted(form.Widget());
+    return Painted(WidgetOf(form));
 }
 
 QImage PaintedControl(TControl& control)
 {
-    return Painted(control.Widget());
+    return Painted(WidgetOf(control));
 }
 
 std::uint32_t ColorAt(const QImage& image, int x, int y)
@@ -39,7 +39,7 @@ std::uint32_t ColorAt(const QImage& image, int x, int y)
 
 void ClickControl(TControl* control)
 {
-    QTest::mouseClick(control->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*control), Qt::LeftButton);
     ProcessEvents();
 }
 
