@@ -21,10 +21,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Counts the result panel's paint events, to know that a click's result was painted.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QObject* watched) : QObject(watched)
+    explicit PaintCounter(QObject* watched)
+        : QObject(watched)
     {
         watched->installEventFilter(this);
     }
@@ -104,12 +104,10 @@ double ResidentKiB()
 Bench::Picture ResultPanel()
 {
     TCanvas* canvas = Form1->Image2->Canvas();
-    Bench::Picture panel =
-        Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
+    Bench::Picture panel = Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
     for (int y = 0; y < panel.height; ++y)
         for (int x = 0; x < panel.width; ++x) {
-            const auto color = std::uint32_t(canvas->Pixels(x, y));
-            panel.Set(x, y, (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
+            panel.Set(x, y, reference::SwapRedBlue(std::uint32_t(canvas->Pixels(x, y))));
         }
     return panel;
 }
@@ -117,11 +115,11 @@ Bench::Picture ResultPanel()
 Bench::Picture Shrunk;
 Bench::Picture Filtered;
 
-} // namespace
+}
 
 MemoryFigures Bench::MeasureClickMemory(int clicks)
 {
-    MemoryFigures figures{std::min(10, clicks), clicks, 0, 0};
+    MemoryFigures figures { std::min(10, clicks), clicks, 0, 0 };
     for (int i = 0; i < figures.totalClicks; ++i) {
         Click(i % 2 ? Form1->Button2 : Form1->Button1);
         Settle();
@@ -145,30 +143,21 @@ void Bench::CaptureResults()
     RandomState = saved;
 }
 
-const Bench::Picture& Bench::ShrinkResult()
-{
-    return Shrunk;
-}
-const Bench::Picture& Bench::FilterFirstResult()
-{
-    return Filtered;
-}
+const Bench::Picture& Bench::ShrinkResult() { return Shrunk; }
+const Bench::Picture& Bench::FilterFirstResult() { return Filtered; }
 
 void Bench::RegisterWindowCases()
 {
     Painted = new PaintCounter(WidgetOf(*Form1->Image2));
-    const struct
-    {
+    const struct {
         const char* command;
         TButton* button;
-    } commands[] = {{"Zmensi", Form1->Button1}, {"Filter", Form1->Button2}};
+    } commands[] = { { "Zmensi", Form1->Button1 }, { "Filter", Form1->Button2 } };
     for (const auto& c : commands) {
-        benchmark::RegisterBenchmark((std::string("handler/") + c.command).c_str(), HandlerAlone,
-                                     c.button)
+        benchmark::RegisterBenchmark((std::string("handler/") + c.command).c_str(), HandlerAlone, c.button)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("click_to_painted/") + c.command).c_str(),
-                                     ClickToPainted, c.button)
+        benchmark::RegisterBenchmark((std::string("click_to_painted/") + c.command).c_str(), ClickToPainted, c.button)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
