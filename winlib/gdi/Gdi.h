@@ -59,22 +59,20 @@ constexpr const char* InvalidBitmapText = "Bitmap image is not valid";
 // Gives the bitmap pixels of its own before they are written.
 void UnshareBitmap(HBITMAP bitmap);
 
-// What the pixel calls need of a bitmap. The extents are 64-bit, so that the 32-bit pixel stores
-// cannot alias them and a loop of pixel calls keeps them in registers.
+// What the pixel calls need of a bitmap, one load away from whoever holds it.
 struct PixelView
 {
     std::uint8_t* Bits = nullptr;
     std::ptrdiff_t Stride = 0;
-    std::size_t Width = 0; // 0: nothing is inside
-    std::size_t Height = 0;
+    unsigned Width = 0; // 0: nothing is inside
+    unsigned Height = 0;
 };
 
 inline PixelView ViewOf(HBITMAP b)
 {
     if (!b)
         return {};
-    return {b->Bits, b->Stride, static_cast<std::size_t>(b->Width),
-            static_cast<std::size_t>(b->Height)};
+    return {b->Bits, b->Stride, static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
 }
 
 inline bool Contains(const PixelView& v, int x, int y)
@@ -115,9 +113,8 @@ inline std::uint32_t ToPixel(COLORREF c)
     return 0xFF000000 | __builtin_bswap32(c) >> 8;
 }
 
-inline COLORREF GetPixel(HDC dc, int x, int y)
+inline COLORREF GetPixel(const PixelView& v, int x, int y)
 {
-    const PixelView v = ViewOf(dc->Bitmap);
     return Contains(v, x, y) ? ToColorRef(LoadPixel(v, x, y)) : CLR_INVALID;
 }
 
@@ -137,6 +134,7 @@ inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 void FillRect(HDC dc, const TRect& rect, COLORREF brush);
 
 constexpr int SystemColorCount = 31;
+// The desktop's colour for an index below SystemColorCount; 0 for one that names none.
 COLORREF PaletteColor(int index);
 
 // The desktop's colour for a system colour index; 0 for an index that names none. The range test

@@ -16,19 +16,14 @@ public:
 
     TColor BrushColor() const { return m_brushColor; }
 
-    // Outside the bitmap: the invalid colour.
+    // Outside the bitmap: the invalid colour. The first read takes the device context.
     TColor Pixels(int X, int Y)
     {
-        if (!Contains(m_reading, X, Y)) [[unlikely]] {
-            if (m_handle)
-                return static_cast<TColor>(CLR_INVALID);
+        if (!Contains(m_reading, X, Y) && !m_handle) [[unlikely]]
             CreateHandle();
-            if (!Contains(m_reading, X, Y))
-                return static_cast<TColor>(CLR_INVALID);
-        }
-        return static_cast<TColor>(ToColorRef(LoadPixel(m_reading, X, Y)));
+        return static_cast<TColor>(GetPixel(m_reading, X, Y));
     }
-    // Outside the bitmap: nothing.
+    // Outside the bitmap: nothing. The first write of a command also reports the change.
     void SetPixels(int X, int Y, TColor Color)
     {
         const std::uint32_t pixel = ToPixel(ColorToRGB(Color));
