@@ -116,6 +116,11 @@ inline COLORREF GetPixel(const PixelView& v, int x, int y)
     return Contains(v, x, y) ? ToColorRef(LoadPixel(v, x, y)) : CLR_INVALID;
 }
 
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    return GetPixel(ViewOf(dc->Bitmap), x, y);
+}
+
 // Returns the colour written, or CLR_INVALID when (x, y) is outside the bitmap.
 inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
