@@ -290,17 +290,18 @@ TEST_P(DrawingFaultTest, IsShownKeepsWhatWasDrawnAndTheNextClickWorks)
         EXPECT_EQ(Form1->Image2->Picture()->Graphic(), nullptr);
         break;
     case TFaultCase::White:
-        EXPECT_TRUE(SamePanel(TPanel(289, 449, 0xFFFFFF), PaintedPanel(Form1->Image2)));
+        EXPECT_TRUE(SamePicture(Painted(*Form1->Image2),
+                                Picture::Filled(kImage2.width, kImage2.height, reference::kWhite)));
         break;
     case TFaultCase::Shrunk:
-        EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+        EXPECT_TRUE(SamePicture(Painted(*Form1->Image2), ExpectedShrink()));
         break;
     }
 
     ClearGdiFaults();
     ClickControl(Form1->Button1);
     EXPECT_EQ(watcher.Boxes().size(), 1u);
-    EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+    EXPECT_TRUE(SamePicture(Painted(*Form1->Image2), ExpectedShrink()));
 }
 
 // On the first click the result bitmap is created and whitened through a context of its own,
