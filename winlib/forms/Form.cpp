@@ -1,6 +1,7 @@
 #include "winlib/forms/Form.h"
 #include "winlib/controls/Control.h"
 #include "winlib/forms/Application.h"
+#include "winlib/forms/FrameFit.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QCloseEvent>
@@ -18,13 +19,6 @@ public:
     explicit TFormWidget(TForm& form) : m_form(form) {}
 
 protected:
-    void moveEvent(QMoveEvent* event) override
-    {
-        QWidget::moveEvent(event);
-        if (!m_form.m_frameFitted && isVisible())
-            m_form.FrameKnown();
-    }
-
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
@@ -166,6 +160,8 @@ void TForm::Show()
     m_widget->move(m_left, m_top);
     m_widget->resize(m_width, m_height);
     m_widget->setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
+    if (m_windowState == TWindowState::wsNormal && !m_frameFit)
+        m_frameFit = std::make_unique<TFrameFit>(*m_widget, QSize(m_width, m_height));
     switch (m_windowState) {
     case TWindowState::wsNormal:
         m_widget->show();
@@ -177,6 +173,8 @@ void TForm::Show()
         m_widget->showMaximized();
         break;
     }
+    if (m_frameFit)
+        m_frameFit->Shown();
 }
 
 void TForm::Close()
@@ -187,16 +185,6 @@ void TForm::Close()
 bool TForm::Visible() const
 {
     return m_widget->isVisible();
-}
-
-void TForm::FrameKnown()
-{
-    m_frameFitted = true;
-    if (m_windowState != TWindowState::wsNormal)
-        return;
-    const QSize frame = m_widget->frameGeometry().size() - m_widget->size();
-    if (frame.width() > 0 || frame.height() > 0)
-        m_widget->resize(m_width - frame.width(), m_height - frame.height());
 }
 
 void TForm::Activated()

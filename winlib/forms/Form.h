@@ -5,11 +5,13 @@
 #include "winlib/graphics/Color.h"
 #include "winlib/graphics/Font.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 class QWidget;
 class TControl;
+class TFrameFit;
 
 enum class TWindowState
 {
@@ -86,11 +88,11 @@ private:
     void ApplyColor();
 
     friend class TFormWidget;
-    void FrameKnown();
     void Activated();
     void Closed();
 
     QWidget* m_widget = nullptr;
+    std::unique_ptr<TFrameFit> m_frameFit;
     String m_className;
     std::vector<TControl*> m_controls;
     int m_left = 0;
@@ -103,7 +105,6 @@ private:
     int m_textHeight = 13;
     bool m_scaled = true;
     bool m_oldCreateOrder = false;
-    bool m_frameFitted = false;
     bool m_showWithoutActivating = false;
     TWindowState m_windowState = TWindowState::wsNormal;
 };
