@@ -1,4 +1,6 @@
 // The reference for start-up figures: the least a Qt program with a window and a button costs.
+#include "tests/reference/Layout.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
@@ -8,9 +10,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle("bare");
-    window.resize(606, 548);
+    using namespace reference::layout;
+    window.resize(kWindow.width, kWindow.height);
     QPushButton button("Button", &window);
-    button.setGeometry(8, 24, 75, 25);
+    button.setGeometry(kZmensi.x, kZmensi.y, kZmensi.width, kZmensi.height);
     window.show();
     return application.exec();
 }

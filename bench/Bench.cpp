@@ -4,7 +4,7 @@ namespace {
 
 struct Check {
     std::string name;
-    std::function<bool()> run;
+    std::function<std::string()> run;
 };
 
 std::vector<Check>& Checks()
@@ -15,24 +15,15 @@ std::vector<Check>& Checks()
 
 }
 
-bool Bench::SameArea(const Picture& a, const Picture& b, int width, int height)
+std::string Bench::AreaDifference(const Picture& a, const Picture& b, int width, int height)
 {
     if (a.width < width || a.height < height || b.width < width || b.height < height)
-        return false;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (a.At(x, y) != b.At(x, y))
-                return false;
-    return true;
+        return "smaller than " + std::to_string(width) + "x" + std::to_string(height);
+    const reference::Rect area { 0, 0, width, height };
+    return reference::Difference(a.Crop(area), b.Crop(area));
 }
 
-const Bench::Picture& Bench::Portrait()
-{
-    static const Picture picture = reference::LoadBmp32(PIXARTA_PORTRAIT);
-    return picture;
-}
-
-void Bench::AddCheck(std::string name, std::function<bool()> check)
+void Bench::AddCheck(std::string name, std::function<std::string()> check)
 {
     Checks().push_back({ std::move(name), std::move(check) });
 }

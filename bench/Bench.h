@@ -14,17 +14,19 @@ namespace Bench {
 
 using reference::Picture;
 
-// True when both cover the top-left width x height and agree on every pixel of it.
-bool SameArea(const Picture& a, const Picture& b, int width, int height);
+// Empty when both cover the top-left width x height and agree on every pixel of it; else how
+// they differ there.
+std::string AreaDifference(const Picture& a, const Picture& b, int width, int height);
 
 // The shipped picture read straight from its file, so that floors and peers work on the same
 // pixels as the program without going through the window library.
-const Picture& Portrait();
+using reference::Portrait;
 // The result panel after "Zmenši", and after "Filter" drawn from the generator's start-up state.
 const Picture& ShrinkResult();
 const Picture& FilterFirstResult();
 
-void AddCheck(std::string name, std::function<bool()> check);
+// A check gives the difference of the peer's picture from the program's, empty when they agree.
+void AddCheck(std::string name, std::function<std::string()> check);
 std::vector<CheckResult> RunChecks();
 
 // These three need the window open: clicks alternating between the commands with the resident

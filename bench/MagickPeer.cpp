@@ -43,7 +43,7 @@ void Spread(benchmark::State& state)
     }
 }
 
-bool CropSampleMatches()
+std::string CropSampleDifference()
 {
     Magick::Image result = CropAndSample(Source());
     const int width = int(result.columns());
@@ -51,9 +51,10 @@ bool CropSampleMatches()
     std::vector<std::uint8_t> bits(std::size_t(width) * std::size_t(height) * 4);
     result.write(0, 0, std::size_t(width), std::size_t(height), "BGRP", Magick::CharPixel, bits.data());
     const Bench::Picture& shrunk = Bench::ShrinkResult();
-    return width == shrunk.width / 2 && height == shrunk.height / 2
-        && Bench::SameArea(Bench::Picture::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk,
-            width, height);
+    if (width != shrunk.width / 2 || height != shrunk.height / 2)
+        return "size " + std::to_string(width) + "x" + std::to_string(height) + ", expected half the panel's";
+    return Bench::AreaDifference(Bench::Picture::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk,
+        width, height);
 }
 
 }
@@ -65,5 +66,5 @@ void Bench::RegisterMagickPeer()
     Magick::ResourceLimits::thread(1);
     benchmark::RegisterBenchmark("magick/crop_sample", CropSample)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("magick/spread4", Spread)->Unit(benchmark::kMicrosecond);
-    AddCheck("Magick++ crop+sample = Zmenši's copied area", CropSampleMatches);
+    AddCheck("Magick++ crop+sample = Zmenši's copied area", CropSampleDifference);
 }

@@ -70,16 +70,16 @@ Bench::Picture Pixels(const cv::Mat& image)
     return Bench::Picture::FromBgrx(image.data, image.cols, image.rows, image.step);
 }
 
-bool ResizeMatches()
+std::string ResizeDifference()
 {
     const cv::Mat source = Source();
     cv::Mat target(source.size(), source.type());
     ResizeIntoWhite(source, target);
     const Bench::Picture& shrunk = Bench::ShrinkResult();
-    return Bench::SameArea(Pixels(target), shrunk, shrunk.width, shrunk.height);
+    return Bench::AreaDifference(Pixels(target), shrunk, shrunk.width, shrunk.height);
 }
 
-bool RemapMatches()
+std::string RemapDifference()
 {
     const std::uint64_t saved = RandomState;
     RandomState = SeededRandomState(1);
@@ -89,7 +89,7 @@ bool RemapMatches()
     MapAndRemap(source, map, target);
     RandomState = saved;
     const Bench::Picture& filtered = Bench::FilterFirstResult();
-    return Bench::SameArea(Pixels(target), filtered, filtered.width, filtered.height);
+    return Bench::AreaDifference(Pixels(target), filtered, filtered.width, filtered.height);
 }
 
 }
@@ -100,6 +100,6 @@ void Bench::RegisterOpenCvPeer()
     cv::setNumThreads(1);
     benchmark::RegisterBenchmark("opencv/resize_nearest_white", Resize)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("opencv/map_remap", Remap)->Unit(benchmark::kMicrosecond);
-    AddCheck("OpenCV nearest resize = Zmenši's panel", ResizeMatches);
-    AddCheck("OpenCV remap = Filter's first click", RemapMatches);
+    AddCheck("OpenCV nearest resize = Zmenši's panel", ResizeDifference);
+    AddCheck("OpenCV remap = Filter's first click", RemapDifference);
 }

@@ -116,8 +116,11 @@ void PrintTable(const MedianReporter& medians, const std::vector<CheckResult>& c
     for (const Target& t : targets)
         PrintTarget(t, medians.Median(t.numerator), medians.Median(t.denominator));
     std::printf("\nPeer results against the program's\n");
-    for (const CheckResult& c : checks)
-        std::printf("  %-50s %s\n", c.name.c_str(), c.match ? "match" : "MISMATCH");
+    for (const CheckResult& c : checks) {
+        std::printf("  %-50s %s\n", c.name.c_str(), c.difference.empty() ? "match" : "MISMATCH");
+        if (!c.difference.empty())
+            std::printf("    %s\n", c.difference.c_str());
+    }
     if (memory) {
         const double growth = memory->totalKiB - memory->earlyKiB;
         std::printf("\nResident memory (VmRSS, offscreen, alternating clicks)\n");

@@ -21,7 +21,7 @@ private:
 
 struct CheckResult {
     std::string name;
-    bool match = false;
+    std::string difference; // empty when the peer matches
 };
 
 struct MemoryFigures {

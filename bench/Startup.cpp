@@ -3,7 +3,7 @@
 #include "Median.h"
 #include "Process.h"
 #include "XServer.h"
-#include "tests/reference/Picture.h"
+#include "tests/reference/Layout.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,12 +22,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using reference::layout::kImage1;
 
 constexpr auto giveUpAfter = std::chrono::seconds(20);
-
-// Where the form's stored description puts the picture panel in the client area.
-constexpr int image1Left = 0;
-constexpr int image1Top = 56;
 
 struct Probe {
     int x = 0;
@@ -188,7 +185,7 @@ std::vector<Probe> PictureProbes(const reference::Picture& picture)
     const int points[][2] = { { 5, 5 }, { 283, 7 }, { 144, 224 }, { 9, 440 }, { 280, 443 }, { 77, 301 } };
     std::vector<Probe> probes;
     for (const auto& p : points)
-        probes.push_back({ image1Left + p[0], image1Top + p[1], picture.At(p[0], p[1]) });
+        probes.push_back({ kImage1.x + p[0], kImage1.y + p[1], picture.At(p[0], p[1]) });
     return probes;
 }
 
@@ -216,7 +213,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const reference::Picture picture = reference::LoadBmp32(PIXARTA_PORTRAIT);
+        const reference::Picture& picture = reference::Portrait();
         e2e::XServer server;
         Observer observer(server);
 

@@ -106,8 +106,7 @@ Bench::Picture ResultPanel()
     Bench::Picture panel = Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
     for (int y = 0; y < panel.height; ++y)
         for (int x = 0; x < panel.width; ++x) {
-            const auto color = std::uint32_t(canvas->Pixels(x, y));
-            panel.Set(x, y, (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
+            panel.Set(x, y, reference::SwapRedBlue(std::uint32_t(canvas->Pixels(x, y))));
         }
     return panel;
 }

@@ -79,5 +79,5 @@ int main(int argc, char** argv)
     PrintTable(reporter, checks, memory ? &*memory : nullptr);
     benchmark::Shutdown();
     // A peer that no longer draws what the program draws is a fault, unlike any figure.
-    return std::all_of(checks.begin(), checks.end(), [](const CheckResult& c) { return c.match; }) ? 0 : 1;
+    return std::all_of(checks.begin(), checks.end(), [](const CheckResult& c) { return c.difference.empty(); }) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "tests/support/MainWindow.h"
 #include "winlib/gdi/GdiFaults.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -131,6 +132,22 @@ TEST_F(HandlerErrorTest, AbortShowsNothingAndOtherErrorsAnEmptyBox)
     EXPECT_EQ(m_form->Calls, 3);
 }
 
+// QAbstractButton::click() emits clicked() straight from the call, not from an event that
+// QApplication::notify delivers. So only the catch where the library runs the handler stands
+// between the error and this test: without it the error would leave click() here, while a
+// mouse click would still end in notify's backstop and look the same.
+TEST_F(HandlerErrorTest, AnErrorIsCaughtWhereTheHandlerRunsNotOnlyByTheEventLoop)
+{
+    TBoxWatcher watcher;
+    m_form->Throw = [] { throw EInvalidOperation("Cannot do that now"); };
+    auto* button = qobject_cast<QAbstractButton*>(m_form->Button->Widget());
+    ASSERT_NE(button, nullptr);
+    EXPECT_NO_THROW(button->click());
+    EXPECT_EQ(m_form->Calls, 1);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].Text.toStdString(), "Cannot do that now.");
+}
+
 TEST(EntryPointTest, AWindowThatCannotBeCreatedIsReportedAndTheLoopNeverRuns)
 {
     TBoxWatcher watcher;
@@ -221,7 +238,8 @@ void PrintTo(const TFaultCase& c, std::ostream* out)
     *out << c.Name;
 }
 
-class DrawingFaultTest : public MainWindowTest, public testing::WithParamInterface<TFaultCase>
+// The main window with the drawing services failing as a test makes them.
+class FaultyDrawingTest : public MainWindowTest
 {
 protected:
     void TearDown() override
@@ -231,7 +249,31 @@ protected:
     }
 };
 
+class DrawingFaultTest : public FaultyDrawingTest, public testing::WithParamInterface<TFaultCase>
+{
+};
+
 } // namespace
+
+// Each command takes the picture's canvas before the result panel's. That shows only when the
+// result panel's first fetch fails: the picture's canvas is taken by then, the panel's is not.
+TEST_F(FaultyDrawingTest, EachCommandFetchesThePicturesCanvasBeforeTheResultPanels)
+{
+    const std::pair<const char*, void (TForm1::*)(TObject*)> commands[] = {
+        {"Zmenši", &TForm1::Button1Click},
+        {"Filter", &TForm1::Button2Click},
+    };
+    for (const auto& [name, handler] : commands) {
+        SourceCanvas = nullptr;
+        TargetCanvas = nullptr;
+        SetGdiFault(TGdiCall::CreateBitmap); // the result panel cannot get its bitmap
+        EXPECT_THROW((Form1->*handler)(nullptr), EOutOfResources) << name;
+        ClearGdiFaults();
+        EXPECT_EQ(SourceCanvas, Form1->Image1->Canvas()) << name;
+        EXPECT_EQ(TargetCanvas, nullptr) << name;
+        EXPECT_EQ(Form1->Image2->Picture()->Graphic(), nullptr) << name;
+    }
+}
 
 TEST_P(DrawingFaultTest, IsShownKeepsWhatWasDrawnAndTheNextClickWorks)
 {
@@ -248,17 +290,18 @@ TEST_P(DrawingFaultTest, IsShownKeepsWhatWasDrawnAndTheNextClickWorks)
         EXPECT_EQ(Form1->Image2->Picture()->Graphic(), nullptr);
         break;
     case TFaultCase::White:
-        EXPECT_TRUE(SamePanel(TPanel(289, 449, 0xFFFFFF), PaintedPanel(Form1->Image2)));
+        EXPECT_TRUE(SamePicture(Painted(*Form1->Image2),
+                                Picture::Filled(kImage2.width, kImage2.height, reference::kWhite)));
         break;
     case TFaultCase::Shrunk:
-        EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+        EXPECT_TRUE(SamePicture(Painted(*Form1->Image2), ExpectedShrink()));
         break;
     }
 
     ClearGdiFaults();
     ClickControl(Form1->Button1);
     EXPECT_EQ(watcher.Boxes().size(), 1u);
-    EXPECT_TRUE(SamePanel(ExpectedShrink(289, 449), PaintedPanel(Form1->Image2)));
+    EXPECT_TRUE(SamePicture(Painted(*Form1->Image2), ExpectedShrink()));
 }
 
 // On the first click the result bitmap is created and whitened through a context of its own,

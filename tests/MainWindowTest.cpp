@@ -11,23 +11,19 @@
 
 namespace {
 
-struct TBounds
-{
-    int Left, Top, Width, Height;
-    bool operator==(const TBounds&) const = default;
-};
+using reference::Rect;
 
-std::ostream& operator<<(std::ostream& out, const TBounds& b)
-{
-    return out << "(" << b.Left << ", " << b.Top << ", " << b.Width << " x " << b.Height << ")";
-}
-
-TBounds BoundsOf(const TControl* c)
+Rect BoundsOf(const TControl* c)
 {
     return {c->Left(), c->Top(), c->Width(), c->Height()};
 }
 
-TBounds WidgetBoundsOf(const TControl* c)
+Rect BoundsOf(const TForm* f)
+{
+    return {f->Left(), f->Top(), f->Width(), f->Height()};
+}
+
+Rect WidgetBoundsOf(const TControl* c)
 {
     const QRect g = c->Widget()->geometry();
     return {g.x(), g.y(), g.width(), g.height()};
@@ -38,9 +34,8 @@ TBounds WidgetBoundsOf(const TControl* c)
 TEST_F(MainWindowTest, MatchesTheLayoutTable)
 {
     EXPECT_EQ(Form1->Name(), "Form1");
-    EXPECT_EQ(Form1->Caption(), "Pixarta III.");
-    EXPECT_EQ((TBounds{Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()}),
-              (TBounds{250, 170, 606, 548}));
+    EXPECT_EQ(Form1->Caption(), kTitle);
+    EXPECT_EQ(BoundsOf(Form1), kWindow);
     EXPECT_EQ(Form1->Color(), clBtnFace);
     EXPECT_EQ(Form1->Font().Name(), "MS Sans Serif");
     EXPECT_EQ(Form1->Font().Height(), -11);
@@ -64,12 +59,12 @@ TEST_F(MainWindowTest, MatchesTheLayoutTable)
     const struct
     {
         TControl* Control;
-        TBounds Bounds;
+        Rect Bounds;
     } rows[] = {
-        {Form1->Image1, {0, 56, 289, 449}},
-        {Form1->Image2, {296, 56, 289, 449}},
-        {Form1->Button1, {8, 24, 75, 25}},
-        {Form1->Button2, {128, 24, 75, 25}},
+        {Form1->Image1, kImage1},
+        {Form1->Image2, kImage2},
+        {Form1->Button1, kZmensi},
+        {Form1->Button2, kFilter},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(BoundsOf(row.Control), row.Bounds) << row.Control->Name();
@@ -92,36 +87,27 @@ TEST_F(MainWindowTest, ThePictureIsReadWhereItLiesInTheProgram)
 {
     auto* bitmap = dynamic_cast<TBitmap*>(Form1->Image1->Picture()->Graphic());
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->Width(), 289);
-    EXPECT_EQ(bitmap->Height(), 449);
+    const Picture& portrait = reference::Portrait();
+    EXPECT_EQ(bitmap->Width(), portrait.width);
+    EXPECT_EQ(bitmap->Height(), portrait.height);
     const QResource resource(":/portrait.bmp");
     const auto* begin = resource.data();
     const auto* bits = bitmap->Handle()->Bits;
     EXPECT_TRUE(bits >= begin && bits < begin + resource.size());
     TCanvas* canvas = Form1->Image1->Canvas();
     EXPECT_EQ(bitmap->Handle()->Bits, bits); // fetching the canvas copies nothing
-    const TAsset& asset = TAsset::Portrait();
     for (auto [x, y] : {std::pair{0, 0}, {288, 0}, {0, 448}, {288, 448}, {144, 224}})
-        EXPECT_EQ(static_cast<std::uint32_t>(canvas->Pixels(x, y)), asset.Pixel(x, y));
+        EXPECT_EQ(reference::SwapRedBlue(static_cast<std::uint32_t>(canvas->Pixels(x, y))),
+                  portrait.At(x, y));
 }
 
 TEST_F(MainWindowTest, LeftPanelShowsThePictureAndTheRightOneTheWindowColour)
 {
-    TPanel picture(289, 449, 0);
-    for (int y = 0; y < 449; ++y)
-        for (int x = 0; x < 289; ++x)
-            picture.At(x, y) = TAsset::Portrait().Pixel(x, y);
-    EXPECT_TRUE(SamePanel(picture, PaintedPanel(Form1->Image1)));
+    EXPECT_TRUE(SamePicture(Painted(*Form1->Image1), reference::Portrait()));
 
-    const QImage window = PaintedForm(*Form1);
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    const std::uint32_t faceColor = face.red() | (face.green() << 8) | (face.blue() << 16);
-    TPanel right(289, 449, faceColor);
-    TPanel shown(289, 449, 0);
-    for (int y = 0; y < 449; ++y)
-        for (int x = 0; x < 289; ++x)
-            shown.At(x, y) = ColorAt(window, 296 + x, 56 + y);
-    EXPECT_TRUE(SamePanel(right, shown));
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb();
+    EXPECT_TRUE(SamePicture(Painted(*Form1).Crop(kImage2),
+                            Picture::Filled(kImage2.width, kImage2.height, face & 0xFFFFFF)));
 }
 
 TEST_F(MainWindowTest, FocusGoesToZmensiWhenTheWindowBecomesActiveAndTabMovesOn)
@@ -141,10 +127,10 @@ TEST_F(MainWindowTest, ResizingTheWindowMovesAndResizesNoControl)
     ProcessEvents();
     Form1->Widget()->resize(200, 100);
     ProcessEvents();
-    EXPECT_EQ(WidgetBoundsOf(Form1->Image1), (TBounds{0, 56, 289, 449}));
-    EXPECT_EQ(WidgetBoundsOf(Form1->Image2), (TBounds{296, 56, 289, 449}));
-    EXPECT_EQ(WidgetBoundsOf(Form1->Button1), (TBounds{8, 24, 75, 25}));
-    EXPECT_EQ(WidgetBoundsOf(Form1->Button2), (TBounds{128, 24, 75, 25}));
+    EXPECT_EQ(WidgetBoundsOf(Form1->Image1), kImage1);
+    EXPECT_EQ(WidgetBoundsOf(Form1->Image2), kImage2);
+    EXPECT_EQ(WidgetBoundsOf(Form1->Button1), kZmensi);
+    EXPECT_EQ(WidgetBoundsOf(Form1->Button2), kFilter);
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheEventLoop)
@@ -168,7 +154,7 @@ int InjectedHeight(const TFont&)
 struct TScaleCase
 {
     int Measured;
-    TBounds Image1, Image2, Button1, Button2;
+    Rect Image1, Image2, Button1, Button2;
 };
 
 void PrintTo(const TScaleCase& c, std::ostream* out)
@@ -203,8 +189,7 @@ TEST_P(ScaledWindowTest, ControlsTakeTheRoundedGeometryAndTheWindowKeepsItsOwn)
     EXPECT_EQ(BoundsOf(Form1->Button1), c.Button1);
     EXPECT_EQ(BoundsOf(Form1->Button2), c.Button2);
     EXPECT_EQ(WidgetBoundsOf(Form1->Image2), c.Image2);
-    EXPECT_EQ((TBounds{Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()}),
-              (TBounds{250, 170, 606, 548}));
+    EXPECT_EQ(BoundsOf(Form1), kWindow);
 }
 
 TEST_P(ScaledWindowTest, ZmensiReadsOutsideThePictureAsBlack)
@@ -213,16 +198,16 @@ TEST_P(ScaledWindowTest, ZmensiReadsOutsideThePictureAsBlack)
     Form1->Button1Click(Form1->Button1);
     auto* result = dynamic_cast<TBitmap*>(Form1->Image2->Picture()->Graphic());
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->Width(), c.Image2.Width); // the panel's size, not the picture's
-    EXPECT_EQ(result->Height(), c.Image2.Height);
+    EXPECT_EQ(result->Width(), c.Image2.width); // the panel's size, not the picture's
+    EXPECT_EQ(result->Height(), c.Image2.height);
     EXPECT_TRUE(
-        SamePanel(ExpectedShrink(c.Image2.Width, c.Image2.Height), PaintedPanel(Form1->Image2)));
+        SamePicture(Painted(*Form1->Image2), ExpectedShrink(c.Image2.width, c.Image2.height)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, ScaledWindowTest,
     testing::Values(
-        TScaleCase{13, {0, 56, 289, 449}, {296, 56, 289, 449}, {8, 24, 75, 25}, {128, 24, 75, 25}},
+        TScaleCase{13, kImage1, kImage2, kZmensi, kFilter},
         TScaleCase{14, {0, 60, 311, 484}, {319, 60, 311, 484}, {9, 26, 80, 27}, {138, 26, 81, 27}},
         TScaleCase{
             16, {0, 69, 356, 553}, {364, 69, 356, 553}, {10, 30, 92, 30}, {158, 30, 92, 30}}),

@@ -2,37 +2,19 @@
 #include "tests/support/MainWindow.h"
 #include "winlib/gdi/GdiFaults.h"
 
-#include <QImage>
-
 #include <random>
 
 namespace {
 
 constexpr int Clicks = 2000;
-constexpr int PanelWidth = 289;
-constexpr int PanelHeight = 449;
 // Every this many "Filter" clicks, and the last one, the picture is checked in full; the others
 // only move the test's generator on by the draws the click takes, two per pixel.
 constexpr int FilterCheckEvery = 100;
-constexpr int DrawsPerFilter = PanelWidth * PanelHeight * 2;
+constexpr int DrawsPerFilter = kImage2.width * kImage2.height * 2;
 
-QImage ToImage(const TPanel& panel)
+testing::AssertionResult ShowsPanel(const Picture& expected)
 {
-    QImage image(panel.Width, panel.Height, QImage::Format_RGB32);
-    for (int y = 0; y < panel.Height; ++y)
-        for (int x = 0; x < panel.Width; ++x) {
-            const std::uint32_t c = panel.At(x, y);
-            image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-        }
-    return image;
-}
-
-// Exact and cheap: the painted panel against the expected one as a whole; pixel detail on failure.
-testing::AssertionResult ShowsPanel(const TPanel& expected, const QImage& expectedImage)
-{
-    if (PaintedControl(*Form1->Image2) == expectedImage)
-        return testing::AssertionSuccess();
-    return SamePanel(expected, PaintedPanel(Form1->Image2));
+    return SamePicture(Painted(*Form1->Image2), expected);
 }
 
 class SoakTest : public MainWindowTest
@@ -51,8 +33,7 @@ TEST_F(SoakTest, ThousandsOfMixedClicksEachGiveTheirRuleAndShowNoError)
 {
     TBoxWatcher watcher;
     TTestRandom random;
-    const TPanel shrunk = ExpectedShrink(PanelWidth, PanelHeight);
-    const QImage shrunkImage = ToImage(shrunk);
+    const Picture shrunk = ExpectedShrink();
     // The order: a fixed pseudo-random mix, with runs of either command and alternations.
     std::minstd_rand order(2026);
     int filters = 0;
@@ -63,10 +44,9 @@ TEST_F(SoakTest, ThousandsOfMixedClicksEachGiveTheirRuleAndShowNoError)
         ClickControl(filter ? Form1->Button2 : Form1->Button1);
         if (!filter) {
             ++shrinks;
-            ASSERT_TRUE(ShowsPanel(shrunk, shrunkImage)) << "Zmenši at click " << click;
+            ASSERT_TRUE(ShowsPanel(shrunk)) << "Zmenši at click " << click;
         } else if (++filters % FilterCheckEvery == 1 || last) {
-            const TPanel expected = ExpectedFilter(random, PanelWidth, PanelHeight);
-            ASSERT_TRUE(ShowsPanel(expected, ToImage(expected))) << "Filter at click " << click;
+            ASSERT_TRUE(ShowsPanel(ExpectedFilter(random))) << "Filter at click " << click;
         } else {
             for (int draw = 0; draw < DrawsPerFilter; ++draw)
                 random.RandomBelow(8);
@@ -141,7 +121,7 @@ TEST_F(SoakTest, FaultsAmidALongRunAreShownKeepWhatWasDrawnAndTheRunGoesOn)
             for (int draw = 0; draw < DrawsPerFilter; ++draw)
                 random.RandomBelow(8);
     }
-    TPanel shown = PaintedPanel(Form1->Image2);
+    Picture shown = Painted(*Form1->Image2);
     std::size_t boxes = 0;
     for (const TFaultStep& step : FaultSteps) {
         if (step.Fault != TFaultStep::Keep)
@@ -154,14 +134,14 @@ TEST_F(SoakTest, FaultsAmidALongRunAreShownKeepWhatWasDrawnAndTheRunGoesOn)
         ClickControl(step.Filter ? Form1->Button2 : Form1->Button1);
 
         if (step.Left == TFaultStep::Drawn)
-            shown = step.Filter ? ExpectedFilter(random) : ExpectedShrink(PanelWidth, PanelHeight);
+            shown = step.Filter ? ExpectedFilter(random) : ExpectedShrink();
         else if (step.Left == TFaultStep::White)
-            shown = TPanel(PanelWidth, PanelHeight, 0xFFFFFF);
+            shown = Picture::Filled(kImage2.width, kImage2.height, reference::kWhite);
         if (fails && step.Filter) {
             random.RandomBelow(8); // the first pixel's dy and dx were drawn before the fault
             random.RandomBelow(8);
         }
-        EXPECT_TRUE(SamePanel(shown, PaintedPanel(Form1->Image2))) << step.Name;
+        EXPECT_TRUE(ShowsPanel(shown)) << step.Name;
         EXPECT_EQ(RandomState, random.State()) << step.Name;
         ASSERT_EQ(watcher.Boxes().size(), boxes + fails) << step.Name;
         if (fails) {

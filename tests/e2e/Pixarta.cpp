@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 
@@ -73,16 +74,32 @@ void Pixarta::Click(const Rect& control) const
     m_server.Click(client.x + control.CenterX(), client.y + control.CenterY());
 }
 
-std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected) const
+std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
+                                const std::function<void()>& action) const
 {
-    std::string difference;
-    WaitUntil(
-        [&] {
-            difference = reference::Difference(CaptureInClient(control), expected);
-            return difference.empty();
-        },
-        kPatience);
-    return difference;
+    // Reads this far apart, this many alike in a row: the program has finished drawing.
+    constexpr auto kSettleInterval = std::chrono::milliseconds(40);
+    constexpr int kSettledReads = 3;
+
+    const Picture before = CaptureInClient(control);
+    if (action)
+        action();
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    Picture last = before;
+    int alike = 1;
+    for (;;) {
+        Picture shown = CaptureInClient(control);
+        const std::string difference = reference::Difference(shown, expected);
+        if (difference.empty())
+            return {};
+        alike = shown == last ? alike + 1 : 1;
+        if (alike >= kSettledReads && shown != before)
+            return "settled on a wrong picture: " + difference;
+        if (std::chrono::steady_clock::now() >= end)
+            return "still wrong after " + std::to_string(kPatience.count()) + " s: " + difference;
+        last = std::move(shown);
+        std::this_thread::sleep_for(kSettleInterval);
+    }
 }
 
 std::optional<int> Pixarta::Close()

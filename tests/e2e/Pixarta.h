@@ -2,24 +2,17 @@
 
 #include "Process.h"
 #include "XServer.h"
+#include "tests/reference/Layout.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace e2e {
 
-// Where the program's window and controls are: the window on the screen, the controls in
-// its client area.
-namespace layout {
-constexpr Rect kWindow{250, 170, 606, 548};
-constexpr Rect kImage1{0, 56, 289, 449};
-constexpr Rect kImage2{296, 56, 289, 449};
-constexpr Rect kZmensi{8, 24, 75, 25};
-constexpr Rect kFilter{128, 24, 75, 25};
-constexpr const char* kTitle = "Pixarta III.";
-} // namespace layout
+namespace layout = reference::layout;
 
 // One run of the program on a test's X server, seen and driven only through that server.
 class Pixarta
@@ -41,9 +34,12 @@ public:
     // A click in the middle of a control. The pointer stays there: moved away at once, the
     // release can reach the button after the pointer has left it under openbox.
     void Click(const Rect& control) const;
-    // Polls the screen until the control's area equals the picture; returns the last
-    // difference, empty on success.
-    std::string AwaitShown(const Rect& control, const Picture& expected) const;
+    // Takes the action, then polls the screen until the control's area equals the picture;
+    // returns the last difference, empty on success. An area that has settled on another picture
+    // fails at once, unless that is still what it showed before the action: the program may not
+    // have got to the action yet, and that is waited out to the full patience.
+    std::string AwaitShown(const Rect& control, const Picture& expected,
+                           const std::function<void()>& action = {}) const;
     // Requests closing as a window manager does and returns how the program ended.
     std::optional<int> Close();
 

@@ -55,6 +55,11 @@ Process::Process(const std::vector<std::string>& argv, const Options& options)
             dup2(null, 1);
             dup2(null, 2);
         }
+        if (!options.errorFile.empty()) {
+            const int file = open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0 || dup2(file, 2) < 0)
+                _exit(127);
+        }
         if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0)
             _exit(127);
         execvpe(args[0], args.data(), envp.data());

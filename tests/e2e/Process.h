@@ -20,6 +20,7 @@ public:
         std::vector<std::string> unsetEnv; // "NAME"
         int passFd = -1;                   // becomes fd 3 in the child
         bool quiet = false;                // stdout and stderr to /dev/null
+        std::string errorFile;             // stderr to this file
         std::string workDir;
     };
 

@@ -49,25 +49,25 @@ int main(int argc, char** argv)
         x.MovePointer(0, 0);
         e2e::WaitUntil([&] { return x.FocusedWindow() == app.Win(); }, std::chrono::seconds(10));
 
-        // Each shot waits until the result panel shows what the command draws.
-        auto shoot = [&](const std::string& name, const e2e::Picture* result) {
-            if (result)
-                if (const std::string d = app.AwaitShown(kImage2, *result); !d.empty())
-                    throw std::runtime_error(name + ": " + d);
-            Save(x.Capture(*frame), dir + "/" + name);
+        // Each shot after a command waits until the result panel shows what the command draws.
+        auto shoot = [&](const std::string& name) { Save(x.Capture(*frame), dir + "/" + name); };
+        auto shootAfter = [&](const std::string& name, const e2e::Picture& result,
+                              const std::function<void()>& command) {
+            if (const std::string d = app.AwaitShown(kImage2, result, command); !d.empty())
+                throw std::runtime_error(name + ": " + d);
+            shoot(name);
         };
         reference::RandomDraws draws;
-        shoot("start.png", nullptr);
+        shoot("start.png");
         // Keys rather than clicks, so that no hover highlight stays in the pictures.
-        x.PressKey(XK_space);
-        const e2e::Picture shrunk =
-            reference::ExpectedShrink(portrait, kImage2.width, kImage2.height);
-        shoot("after-zmensi.png", &shrunk);
-        x.PressKey(XK_Tab);
-        x.PressKey(XK_space);
-        const e2e::Picture filtered =
-            reference::ExpectedFilter(portrait, kImage2.width, kImage2.height, draws);
-        shoot("after-filter.png", &filtered);
+        shootAfter("after-zmensi.png",
+                   reference::ExpectedShrink(portrait, kImage2.width, kImage2.height),
+                   [&] { x.PressKey(XK_space); });
+        shootAfter("after-filter.png",
+                   reference::ExpectedFilter(portrait, kImage2.width, kImage2.height, draws), [&] {
+                       x.PressKey(XK_Tab);
+                       x.PressKey(XK_space);
+                   });
         app.Close();
         return 0;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "Pixarta.h"
 #include "Wait.h"
 #include "XServer.h"
+#include "tests/reference/PictureAssert.h"
 #include "tests/reference/Rules.h"
 
 #include <X11/keysym.h>
@@ -17,12 +18,6 @@ namespace {
 
 using namespace layout;
 using namespace reference;
-
-const Picture& Portrait()
-{
-    static const Picture p = LoadBmp32(PIXARTA_PORTRAIT);
-    return p;
-}
 
 constexpr int kPanelWidth = kImage2.width;
 constexpr int kPanelHeight = kImage2.height;
@@ -74,13 +69,6 @@ Picture ResultOf(const Command& command, RandomDraws& draws)
                                      : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
 }
 
-testing::AssertionResult Shown(const std::string& difference)
-{
-    if (difference.empty())
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << difference;
-}
-
 class Session : public testing::Test
 {
 protected:
@@ -124,12 +112,12 @@ TEST_F(WithoutWindowManager, OpensAtItsPlaceWithThePictureAndAnEmptyResultPanel)
 {
     const auto app = Start();
     EXPECT_EQ(ToString(app->Client()), ToString(kWindow));
-    EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage1), Portrait())));
+    EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage1), Portrait()));
 
     const std::uint32_t colour = WindowColour(*app);
     EXPECT_NE(colour, kWhite) << "the empty result panel must not look like a white bitmap";
-    EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage2),
-                                 Picture::Filled(kPanelWidth, kPanelHeight, colour))));
+    EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage2),
+                            Picture::Filled(kPanelWidth, kPanelHeight, colour)));
 
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }
@@ -142,10 +130,10 @@ TEST_F(WithoutWindowManager, EachClickOfASequenceShowsItsExactResult)
     int n = 0;
     for (const Command& click : clicks) {
         const Picture expected = ResultOf(click, draws);
-        app->Click(click.button);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected)))
+        EXPECT_TRUE(
+            NoDifference(app->AwaitShown(kImage2, expected, [&] { app->Click(click.button); })))
             << "click " << ++n << " on " << click.name;
-        EXPECT_TRUE(Shown(Difference(app->CaptureInClient(kImage1), Portrait())))
+        EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage1), Portrait()))
             << "the picture must stay";
     }
 }
@@ -156,8 +144,8 @@ TEST_F(WithoutWindowManager, SecondStartReproducesTheFirstFilter)
     const Picture first = ResultOf(kScatter, draws);
     for (int run = 1; run <= 2; ++run) {
         const auto app = Start();
-        app->Click(kFilter);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, first))) << "run " << run;
+        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, first, [&] { app->Click(kFilter); })))
+            << "run " << run;
         EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0") << "run " << run;
     }
 }
@@ -190,22 +178,23 @@ TEST_F(UnderWindowManager, ResizingMovesAndResizesNoControl)
 
     // Each control looks as before at its old place, and the new room holds nothing but the
     // window's colour: a control that moved or grew would show in one or the other.
-    EXPECT_TRUE(Shown(app->AwaitShown(kZmensi, zmensi))) << "Zmenši";
-    EXPECT_TRUE(Shown(app->AwaitShown(kFilter, filter))) << "Filter";
-    EXPECT_TRUE(Shown(app->AwaitShown(kImage1, Portrait())));
+    EXPECT_TRUE(NoDifference(app->AwaitShown(kZmensi, zmensi))) << "Zmenši";
+    EXPECT_TRUE(NoDifference(app->AwaitShown(kFilter, filter))) << "Filter";
+    EXPECT_TRUE(NoDifference(app->AwaitShown(kImage1, Portrait())));
     const std::uint32_t colour = WindowColour(*app);
     const int right = kImage2.x + kImage2.width, bottom = kImage2.y + kImage2.height;
     const Rect newRoom[] = {{right, 0, width - right, height}, {0, bottom, width, height - bottom}};
     for (const Rect& r : newRoom)
-        EXPECT_TRUE(Shown(app->AwaitShown(r, Picture::Filled(r.width, r.height, colour))))
+        EXPECT_TRUE(NoDifference(app->AwaitShown(r, Picture::Filled(r.width, r.height, colour))))
             << ToString(r);
 
     // The buttons still answer where they were and the result lands where the panel was.
     RandomDraws draws;
     for (const Command& click : {kShrink, kScatter}) {
         const Picture expected = ResultOf(click, draws);
-        app->Click(click.button);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << click.name;
+        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected, [&] {
+            app->Click(click.button);
+        }))) << click.name;
     }
 }
 
@@ -227,9 +216,12 @@ TEST_F(UnderWindowManager, TabMovesTheFocusAndSpacePressesTheFocusedButton)
     RandomDraws draws;
     for (const Keys& step : steps) {
         const Picture expected = ResultOf(step.runs, draws);
-        for (const unsigned long key : step.keys)
-            m_x.PressKey(key);
-        EXPECT_TRUE(Shown(app->AwaitShown(kImage2, expected))) << "expected " << step.runs.name;
+        const auto press = [&] {
+            for (const unsigned long key : step.keys)
+                m_x.PressKey(key);
+        };
+        EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, expected, press)))
+            << "expected " << step.runs.name;
     }
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }

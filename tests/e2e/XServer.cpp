@@ -68,12 +68,6 @@ int MaskShift(unsigned long mask)
 
 } // namespace
 
-std::string ToString(const Rect& r)
-{
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) +
-           "x" + std::to_string(r.height);
-}
-
 XServer::XServer()
 {
     // Parallel tests each take their own number; starting from the pid spreads them, and a

@@ -14,23 +14,9 @@ namespace e2e {
 
 // What the screen is read into, to be compared with the pictures the rules give.
 using reference::Picture;
+using reference::Rect;
 
 using XWindow = unsigned long; // Xlib's Window
-
-struct Rect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const Rect&) const = default;
-    Rect MovedBy(int dx, int dy) const { return {x + dx, y + dy, width, height}; }
-    int CenterX() const { return x + width / 2; }
-    int CenterY() const { return y + height / 2; }
-};
-
-std::string ToString(const Rect& r);
 
 // A private Xvfb on a display number nobody else uses, and the test's connection to it.
 // Everything the tests do to the program goes through this server: input by XTest,

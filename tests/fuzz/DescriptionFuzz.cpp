@@ -2,8 +2,8 @@
 // either builds the form or refuses it with an Exception that names a line of the text; anything
 // else (another exception, a message without a line, a crash, a sanitizer report) is a finding.
 
+#include "ui/Unit1.h"
 #include "winlib/forms/Application.h"
-#include "winlib/forms/Form.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,21 +14,25 @@
 
 namespace {
 
-// The main window's class name and handlers, so that the real description is accepted.
+// The main window's class as the program publishes it, its methods bound to nothing: the
+// description can name every handler the real form has, and none of them runs here.
+const TFormClass& FuzzClass()
+{
+    static const TFormClass formClass = [] {
+        TFormClass c{TForm1::ClassInfo.ClassName, {}};
+        for (const TPublishedMethod& method : TForm1::ClassInfo.Methods)
+            c.Methods.push_back({method.Name, [](TForm&, TObject*) {}});
+        return c;
+    }();
+    return formClass;
+}
+
 class TFuzzForm : public TForm
 {
 public:
-    explicit TFuzzForm(std::string_view description) : TForm(nullptr, ClassInfo, description) {}
-
-    void Clicked(TObject*) {}
-
-    static const TFormClass ClassInfo;
-};
-
-const TFormClass TFuzzForm::ClassInfo{
-    "TForm1",
-    {PublishedMethod("Button1Click", &TFuzzForm::Clicked),
-     PublishedMethod("Button2Click", &TFuzzForm::Clicked)},
+    // From the class's stored description, the real one.
+    TFuzzForm() : TForm(nullptr, FuzzClass()) {}
+    explicit TFuzzForm(std::string_view description) : TForm(nullptr, FuzzClass(), description) {}
 };
 
 [[noreturn]] void Finding(const char* what, const std::string& message)
@@ -61,6 +65,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Lives as long as the process and goes before Qt's own statics, as it would in a program.
     new TApplication(argc, argv);
     std::atexit([] { delete Application; });
+    // Refusing the real description would count as no finding, so every input would pass.
+    try {
+        TFuzzForm form;
+    } catch (const Exception& e) {
+        Finding("the form's own description is refused", e.Message());
+    }
     return 0;
 }
 

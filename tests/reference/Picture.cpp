@@ -37,6 +37,24 @@ Picture Picture::FromBgrx(const std::uint8_t* bits, int width, int height, std::
     return p;
 }
 
+std::string ToString(const Rect& r)
+{
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) +
+           "x" + std::to_string(r.height);
+}
+
+Picture Picture::Crop(const Rect& r) const
+{
+    if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > width ||
+        r.y + r.height > height)
+        throw std::out_of_range(ToString(r) + " is not inside the picture");
+    Picture p = Filled(r.width, r.height, 0);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            p.Set(x, y, At(r.x + x, r.y + y));
+    return p;
+}
+
 Picture LoadBmp32(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -69,12 +87,20 @@ Picture LoadBmp32(const std::string& path)
     return p;
 }
 
+const Picture& Portrait()
+{
+    static const Picture portrait = LoadBmp32(PIXARTA_PORTRAIT);
+    return portrait;
+}
+
 namespace {
 
+// Formatted here, into the text: a stream manipulator would not outlive GoogleTest's own
+// formatting of each value.
 std::string Hex(std::uint32_t rgb)
 {
-    char s[8];
-    std::snprintf(s, sizeof s, "%06X", unsigned(rgb));
+    char s[16];
+    std::snprintf(s, sizeof s, "0x%06X", unsigned(rgb));
     return s;
 }
 
@@ -92,7 +118,7 @@ std::string Difference(const Picture& actual, const Picture& expected)
         for (int x = 0; x < actual.width; ++x)
             if (actual.At(x, y) != expected.At(x, y) && ++differing <= 5)
                 first += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                         Hex(actual.At(x, y)) + " not " + Hex(expected.At(x, y)) + ";";
+                         Hex(actual.At(x, y)) + ", expected " + Hex(expected.At(x, y)) + ";";
     if (differing == 0)
         return {};
     return std::to_string(differing) + " of " + std::to_string(actual.pixels.size()) +

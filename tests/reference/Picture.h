@@ -2,10 +2,32 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace reference {
+
+// A rectangle of a picture or of the screen, in pixels.
+struct Rect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Rect&) const = default;
+    Rect MovedBy(int dx, int dy) const { return {x + dx, y + dy, width, height}; }
+    int CenterX() const { return x + width / 2; }
+    int CenterY() const { return y + height / 2; }
+};
+
+std::string ToString(const Rect& r);
+// For GoogleTest's messages.
+inline void PrintTo(const Rect& r, std::ostream* out)
+{
+    *out << ToString(r);
+}
 
 // A grid of 0x00RRGGBB pixels, rows top first: the portrait as its file holds it, what the tests
 // expect and what they read back from the screen.
@@ -28,6 +50,9 @@ struct Picture
         pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = rgb;
     }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // The part inside r, which must lie within the picture.
+    Picture Crop(const Rect& r) const;
+    bool operator==(const Picture&) const = default;
 
     // The words in memory are blue, green, red, 0: the layout of a 32-bit surface, for libraries
     // that take one.
@@ -45,11 +70,20 @@ static_assert(std::endian::native == std::endian::little,
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 
+// 0x00RRGGBB and a TColor's 0x00BBGGRR into each other.
+constexpr std::uint32_t SwapRedBlue(std::uint32_t c)
+{
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
 // Reads the uncompressed 32-bit BMP the program carries (bottom-up rows of blue, green, red, 0).
 // Throws std::runtime_error on anything else, so a changed asset cannot pass unnoticed.
 Picture LoadBmp32(const std::string& path);
+// The program's portrait, read from its file once.
+const Picture& Portrait();
 
-// Empty when both are equal; else how many pixels differ and where the first ones are.
+// Empty when both are equal; else how many pixels differ, and where the first ones are with
+// both colours in hex.
 std::string Difference(const Picture& actual, const Picture& expected);
 
 } // namespace reference

@@ -11,30 +11,25 @@
 
 namespace {
 
-QImage Painted(QWidget* widget)
+reference::Picture Painted(QWidget* widget)
 {
     QImage image(widget->size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
     widget->render(&image);
-    return image;
+    return reference::Picture::FromBgrx(image.constBits(), image.width(), image.height(),
+                                        std::size_t(image.bytesPerLine()));
 }
 
 } // namespace
 
-QImage PaintedForm(TForm& form)
+reference::Picture Painted(TForm& form)
 {
     return Painted(form.Widget());
 }
 
-QImage PaintedControl(TControl& control)
+reference::Picture Painted(TControl& control)
 {
     return Painted(control.Widget());
-}
-
-std::uint32_t ColorAt(const QImage& image, int x, int y)
-{
-    const QRgb c = image.pixel(x, y);
-    return qRed(c) | (qGreen(c) << 8) | (static_cast<std::uint32_t>(qBlue(c)) << 16);
 }
 
 void ClickControl(TControl* control)

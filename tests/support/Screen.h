@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "tests/reference/Picture.h"
 
 class TForm;
-class TImage;
-class QImage;
-
-// What the user sees of a form: the window painted into an image, read back as 0x00BBGGRR.
-QImage PaintedForm(TForm& form);
 class TControl;
-QImage PaintedControl(TControl& control);
-std::uint32_t ColorAt(const QImage& image, int x, int y);
+
+// What the user sees of a form or a control: its window painted, read back as a picture.
+reference::Picture Painted(TForm& form);
+reference::Picture Painted(TControl& control);
 
 // Clicks a control with the mouse through Qt's event delivery, then lets the loop run.
 void ClickControl(TControl* control);

@@ -1,6 +1,6 @@
 #include "winlib/controls/Image.h"
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/streaming/Lexer.h"
+#include "winlib/graphics/PictureFormats.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QPainter>
@@ -103,8 +103,9 @@ bool TImage::ReadProperty(TReader& reader, const TPropertyNode& property)
             throw; // the system's fault, not the description's
         } catch (const Exception& e) {
             const String found = "'" + name + "': " + e.Message();
-            DescriptionError(property.Line, "expected an embedded BMP picture for " +
-                                                property.Name + ", found " + found);
+            DescriptionError(property.Line, "expected an embedded " + PictureFormatNames() +
+                                                " picture for " + property.Name + ", found " +
+                                                found);
         }
         m_picture.SetGraphic(std::move(bitmap));
     } else

@@ -1,4 +1,5 @@
 #include "winlib/forms/Application.h"
+#include "winlib/forms/Display.h"
 #include "winlib/forms/Form.h"
 #include "winlib/graphics/Canvas.h"
 
@@ -8,6 +9,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 int CmdShow = SW_SHOWNORMAL;
@@ -32,10 +37,22 @@ public:
     }
 };
 
+// Qt on the chosen platform. Without a display Qt would abort and suggest a reinstall, so that
+// case ends here, with what is missing.
+std::unique_ptr<QApplication> StartQt(int& argc, char** argv)
+{
+    const std::string platform = ChoosePlatform();
+    if (const std::string failure = DisplayOpenFailure(platform); !failure.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
+        std::exit(1);
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    return std::make_unique<TQtApplication>(argc, argv);
+}
+
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : TComponent(nullptr), m_qt(std::make_unique<TQtApplication>(argc, argv))
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), m_qt(StartQt(argc, argv))
 {
     Application = this;
     const QString file = QCoreApplication::applicationFilePath();

@@ -1,6 +1,6 @@
 #include "winlib/gdi/Gdi.h"
+#include "winlib/gdi/GdiBridge.h"
 #include "winlib/gdi/GdiFaults.h"
-#include "winlib/gdi/GdiPaint.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -67,42 +67,6 @@ QImage OpaqueCopy(HBITMAP bitmap)
     return copy;
 }
 
-std::uint32_t ReadLE32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// A 32-bit uncompressed BMP whose pixels can be read where they are; nullopt for anything else.
-struct BmpLayout
-{
-    int Width;
-    int Height;
-    bool BottomUp;
-    const std::uint8_t* Pixels;
-};
-std::optional<BmpLayout> InPlaceLayout(const std::uint8_t* file, std::size_t size)
-{
-    constexpr std::size_t fileHeader = 14;
-    if (size < fileHeader + 40 || file[0] != 'B' || file[1] != 'M')
-        return std::nullopt;
-    const std::uint32_t offset = ReadLE32(file + 10);
-    const std::uint8_t* info = file + fileHeader;
-    const std::uint32_t headerSize = ReadLE32(info);
-    const auto width = static_cast<std::int32_t>(ReadLE32(info + 4));
-    const auto height = static_cast<std::int32_t>(ReadLE32(info + 8));
-    const unsigned bitCount = info[14] | (info[15] << 8);
-    const std::uint32_t compression = ReadLE32(info + 16);
-    constexpr std::uint32_t BI_RGB = 0;
-    if (headerSize < 40 || bitCount != 32 || compression != BI_RGB || width <= 0 || height == 0 ||
-        height == INT32_MIN)
-        return std::nullopt;
-    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
-    const std::uint64_t bytes = rows * static_cast<std::uint64_t>(width) * 4;
-    if (offset > size || bytes > size - offset)
-        return std::nullopt;
-    return BmpLayout{width, static_cast<int>(rows), height > 0, file + offset};
-}
-
 } // namespace
 
 HBITMAP CreateBitmap(int width, int height)
@@ -117,30 +81,28 @@ HBITMAP CreateBitmap(int width, int height)
     return Adopt(std::move(image));
 }
 
-HBITMAP CreateBitmapFromBmp(const std::uint8_t* file, std::size_t size)
+HBITMAP CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width, int height)
 {
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
-    if (const auto layout = InPlaceLayout(file, size)) {
-        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(layout->Width) * 4;
-        auto* bitmap = new BitmapObject;
-        bitmap->Width = layout->Width;
-        bitmap->Height = layout->Height;
-        // Read-only memory: a write first gives the bitmap pixels of its own.
-        auto* first = const_cast<std::uint8_t*>(layout->Pixels);
-        bitmap->Bits = layout->BottomUp ? first + (layout->Height - 1) * rowBytes : first;
-        bitmap->Stride = layout->BottomUp ? -rowBytes : rowBytes;
-        bitmap->Shared = true;
-        bitmap->Store = new Storage;
-        return bitmap;
-    }
-    QImage decoded;
-    if (!decoded.loadFromData(file, static_cast<int>(size), "BMP")) {
-        s_lastError = InvalidBitmapText;
+    auto* bitmap = new BitmapObject;
+    bitmap->Width = width;
+    bitmap->Height = height;
+    // Read-only memory: a write first gives the bitmap pixels of its own.
+    bitmap->Bits = const_cast<std::uint8_t*>(topRow);
+    bitmap->Stride = stride;
+    bitmap->Shared = true;
+    bitmap->Store = new Storage;
+    return bitmap;
+}
+
+HBITMAP CreateBitmapFromImage(const QImage& image)
+{
+    s_lastError.clear();
+    if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
-    }
-    return Adopt(decoded.convertToFormat(QImage::Format_RGB32));
+    return Adopt(image.convertToFormat(QImage::Format_RGB32));
 }
 
 void DeleteObject(HBITMAP bitmap)

@@ -43,9 +43,9 @@ using HDC = DeviceContext*;
 
 // A bitmap of width × height in the display's pixel format, black.
 HBITMAP CreateBitmap(int width, int height);
-// A bitmap over a Windows BMP file in memory. 32-bit uncompressed files are used in place, so the
-// memory must outlive the bitmap; other formats are decoded into a copy.
-HBITMAP CreateBitmapFromBmp(const std::uint8_t* file, std::size_t size);
+// A bitmap over foreign 32-bit pixels, which must outlive it; they are copied before a write.
+HBITMAP CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width,
+                           int height);
 void DeleteObject(HBITMAP bitmap);
 
 HDC CreateCompatibleDC();
@@ -53,8 +53,6 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 void DeleteDC(HDC dc);
 
 const std::string& GetLastErrorText();
-// The reason given when a BMP file cannot be read.
-constexpr const char* InvalidBitmapText = "Bitmap image is not valid";
 
 // Gives the bitmap pixels of its own before they are written.
 void UnshareBitmap(HBITMAP bitmap);

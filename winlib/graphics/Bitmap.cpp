@@ -1,5 +1,6 @@
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/gdi/GdiPaint.h"
+#include "winlib/gdi/GdiBridge.h"
+#include "winlib/graphics/PictureFormats.h"
 
 #include <QPainter>
 #include <QResource>
@@ -55,14 +56,17 @@ void TBitmap::LoadFromResourceName(const String& name)
     // Only plainly stored bytes stay in the program's image for as long as the bitmap needs them.
     if (resource.compressionAlgorithm() != QResource::NoCompression)
         throw Exception("Resource " + name + " is compressed");
-    HBITMAP bitmap =
-        CreateBitmapFromBmp(resource.data(), static_cast<std::size_t>(resource.size()));
-    if (!bitmap) {
-        if (GetLastErrorText() == InvalidBitmapText)
-            throw Exception(InvalidBitmapText);
+    const TPictureRead read =
+        ReadPicture({resource.data(), static_cast<std::size_t>(resource.size())});
+    switch (read.Error) {
+    case TPictureError::None:
+        break;
+    case TPictureError::NotAPicture:
+        throw Exception("Bitmap image is not valid");
+    case TPictureError::OutOfResources:
         OutOfResources();
     }
-    Replace(bitmap);
+    Replace(read.Bitmap);
 }
 
 void TBitmap::Replace(HBITMAP handle)

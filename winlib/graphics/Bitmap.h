@@ -20,7 +20,7 @@ public:
 
     // Replaces the pixels with white ones of the new size.
     void SetSize(int width, int height);
-    // Loads a BMP file from the program's embedded resources; 32-bit files are used in place.
+    // Loads a picture file from the program's embedded resources, of a kind PictureFormats reads.
     void LoadFromResourceName(const String& name);
 
     void Draw(QPainter& painter, const TRect& rect) override;

@@ -37,3 +37,6 @@ struct TObjectNode
     std::vector<TPropertyNode> Properties;
     std::vector<TObjectNode> Children;
 };
+
+// Raises the fault of a description: the line, then what was expected.
+[[noreturn]] void DescriptionError(int line, const String& text);

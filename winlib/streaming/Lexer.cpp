@@ -1,4 +1,5 @@
 #include "winlib/streaming/Lexer.h"
+#include "winlib/streaming/FormTree.h"
 
 #include <cctype>
 
@@ -34,11 +35,6 @@ void AppendUtf8(String& out, std::uint32_t code)
 }
 
 } // namespace
-
-void DescriptionError(int line, const String& text)
-{
-    throw Exception("Form description, line " + std::to_string(line) + ": " + text);
-}
 
 String TToken::Describe() const
 {

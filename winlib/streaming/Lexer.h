@@ -43,6 +43,3 @@ private:
     std::size_t m_pos = 0;
     int m_line = 1;
 };
-
-// Formats a fault in a description: the line, then what was expected.
-[[noreturn]] void DescriptionError(int line, const String& text);

@@ -4,7 +4,6 @@
 #include "winlib/forms/Form.h"
 #include "winlib/forms/FormClass.h"
 #include "winlib/graphics/Font.h"
-#include "winlib/streaming/Lexer.h"
 #include "winlib/streaming/Parser.h"
 
 #include <algorithm>

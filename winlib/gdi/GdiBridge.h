@@ -1,0 +1,13 @@
+#pragma once
+
+// The drawing services' bridge to Qt, for the window library's own sources; not for programs.
+
+#include "winlib/gdi/Gdi.h"
+
+class QImage;
+class QPainter;
+class QRect;
+
+// A bitmap with a copy of the image's pixels.
+HBITMAP CreateBitmapFromImage(const QImage& image);
+void PaintBitmap(QPainter& painter, HBITMAP bitmap, const QRect& target);

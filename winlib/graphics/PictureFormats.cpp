@@ -1,0 +1,100 @@
+#include "winlib/graphics/PictureFormats.h"
+#include "winlib/gdi/GdiBridge.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using TFile = std::span<const std::uint8_t>;
+
+TPictureRead Created(HBITMAP bitmap)
+{
+    return {bitmap, bitmap ? TPictureError::None : TPictureError::OutOfResources};
+}
+
+std::uint32_t ReadLE32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Where the pixels of a 32-bit uncompressed BMP lie; nullopt for any other kind of BMP.
+struct TBmpLayout
+{
+    int Width;
+    int Height;
+    bool BottomUp;
+    const std::uint8_t* Pixels;
+};
+std::optional<TBmpLayout> InPlaceLayout(TFile file)
+{
+    constexpr std::size_t fileHeader = 14;
+    if (file.size() < fileHeader + 40)
+        return std::nullopt;
+    const std::uint32_t offset = ReadLE32(&file[10]);
+    const std::uint8_t* info = &file[fileHeader];
+    const std::uint32_t headerSize = ReadLE32(info);
+    const auto width = static_cast<std::int32_t>(ReadLE32(info + 4));
+    const auto height = static_cast<std::int32_t>(ReadLE32(info + 8));
+    const unsigned bitCount = info[14] | (info[15] << 8);
+    const std::uint32_t compression = ReadLE32(info + 16);
+    constexpr std::uint32_t BI_RGB = 0;
+    if (headerSize < 40 || bitCount != 32 || compression != BI_RGB || width <= 0 || height == 0 ||
+        height == INT32_MIN)
+        return std::nullopt;
+    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    const std::uint64_t bytes = rows * static_cast<std::uint64_t>(width) * 4;
+    if (offset > file.size() || bytes > file.size() - offset)
+        return std::nullopt;
+    return TBmpLayout{width, static_cast<int>(rows), height > 0, &file[offset]};
+}
+
+// A Windows BMP: 32-bit uncompressed files are used in place, Qt decodes the other kinds.
+TPictureRead ReadBmp(TFile file)
+{
+    if (const auto layout = InPlaceLayout(file)) {
+        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(layout->Width) * 4;
+        const std::uint8_t* first = layout->Pixels;
+        if (layout->BottomUp)
+            return Created(CreateSharedBitmap(first + (layout->Height - 1) * rowBytes, -rowBytes,
+                                              layout->Width, layout->Height));
+        return Created(CreateSharedBitmap(first, rowBytes, layout->Width, layout->Height));
+    }
+    QImage decoded;
+    if (!decoded.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"))
+        return {nullptr, TPictureError::NotAPicture};
+    return Created(CreateBitmapFromImage(decoded));
+}
+
+struct TPictureFormat
+{
+    const char* Name;
+    std::string_view Signature; // the file's first bytes
+    TPictureRead (*Read)(TFile file);
+};
+
+const TPictureFormat Formats[] = {
+    {"BMP", "BM", &ReadBmp},
+};
+
+} // namespace
+
+TPictureRead ReadPicture(TFile file)
+{
+    for (const TPictureFormat& format : Formats)
+        if (file.size() >= format.Signature.size() &&
+            std::equal(format.Signature.begin(), format.Signature.end(), file.begin()))
+            return format.Read(file);
+    return {nullptr, TPictureError::NotAPicture};
+}
+
+String PictureFormatNames()
+{
+    String names;
+    for (const TPictureFormat& format : Formats)
+        names += (names.empty() ? "" : " or ") + String(format.Name);
+    return names;
+}

@@ -1,0 +1,6 @@
+#include "winlib/streaming/FormTree.h"
+
+void DescriptionError(int line, const String& text)
+{
+    throw Exception("Form description, line " + std::to_string(line) + ": " + text);
+}
