@@ -2,6 +2,7 @@
 
 #include "rtl/Random.h"
 #include "ui/Unit1.h"
+#include "winlib/controls/ControlBridge.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -54,7 +55,7 @@ void Settle()
 
 void Click(TButton* button)
 {
-    QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
 }
 
 double Seconds(Clock::time_point from, Clock::time_point to)
@@ -147,7 +148,7 @@ const Bench::Picture& Bench::FilterFirstResult() { return Filtered; }
 
 void Bench::RegisterWindowCases()
 {
-    Painted = new PaintCounter(Form1->Image2->Widget());
+    Painted = new PaintCounter(WidgetOf(*Form1->Image2));
     const struct {
         const char* command;
         TButton* button;

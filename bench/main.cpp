@@ -4,6 +4,7 @@
 
 #include "ui/Unit1.h"
 #include "winlib/forms/Application.h"
+#include "winlib/forms/FormBridge.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     Application->Initialize();
     Application->CreateForm(Form1);
     Form1->Show();
-    if (!QTest::qWaitForWindowExposed(Form1->Widget())) {
+    if (!QTest::qWaitForWindowExposed(WidgetOf(*Form1))) {
         std::fprintf(stderr, "the window was not shown\n");
         return 1;
     }

@@ -1,6 +1,8 @@
 #include "app/Project1.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/MainWindow.h"
+#include "winlib/controls/ControlBridge.h"
+#include "winlib/forms/FormBridge.h"
 #include "winlib/gdi/GdiFaults.h"
 
 #include <QAbstractButton>
@@ -107,7 +109,7 @@ TEST_F(HandlerErrorTest, AnErrorInAClickHandlerIsShownAndTheNextClickStillWorks)
     EXPECT_TRUE(box.ErrorIcon);
     EXPECT_TRUE(box.OkOnly);
     EXPECT_TRUE(box.Modal);
-    EXPECT_EQ(box.Owner, m_form->Widget());
+    EXPECT_EQ(box.Owner, WidgetOf(*m_form));
 
     m_form->Throw = nullptr;
     ClickControl(m_form->Button);
@@ -140,7 +142,7 @@ TEST_F(HandlerErrorTest, AnErrorIsCaughtWhereTheHandlerRunsNotOnlyByTheEventLoop
 {
     TBoxWatcher watcher;
     m_form->Throw = [] { throw EInvalidOperation("Cannot do that now"); };
-    auto* button = qobject_cast<QAbstractButton*>(m_form->Button->Widget());
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(*m_form->Button));
     ASSERT_NE(button, nullptr);
     EXPECT_NO_THROW(button->click());
     EXPECT_EQ(m_form->Calls, 1);
@@ -197,8 +199,8 @@ TEST_P(ShowCommandTest, OpensTheWindowAsTheLauncherAsks)
     Qt::WindowStates seen;
     bool activating = true;
     QTimer::singleShot(50, [&] {
-        seen = Form1->Widget()->windowState();
-        activating = !Form1->Widget()->testAttribute(Qt::WA_ShowWithoutActivating);
+        seen = WidgetOf(*Form1)->windowState();
+        activating = !WidgetOf(*Form1)->testAttribute(Qt::WA_ShowWithoutActivating);
         Form1->Close();
     });
     char commandLine[] = "";

@@ -155,7 +155,7 @@ class TShape : public TGraphic
 public:
     int Width() const override { return 5; }
     int Height() const override { return 5; }
-    void Draw(QPainter&, const TRect&) override {}
+    void Draw(TPainter&, const TRect&) override {}
 };
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "tests/support/MainWindow.h"
+#include "winlib/controls/ControlBridge.h"
+#include "winlib/forms/FormBridge.h"
 #include "winlib/graphics/Bitmap.h"
 
 #include <QApplication>
@@ -25,7 +27,7 @@ Rect BoundsOf(const TForm* f)
 
 Rect WidgetBoundsOf(const TControl* c)
 {
-    const QRect g = c->Widget()->geometry();
+    const QRect g = WidgetOf(*c)->geometry();
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
@@ -79,8 +81,8 @@ TEST_F(MainWindowTest, MatchesTheLayoutTable)
     EXPECT_EQ(Form1->Button2->Caption(), "Filter");
     EXPECT_EQ(Form1->Button1->TabOrder(), 0);
     EXPECT_EQ(Form1->Button2->TabOrder(), 1);
-    EXPECT_EQ(Form1->Button1->Widget()->font().family(),
-              Form1->Widget()->font().family()); // the buttons take the window's font
+    EXPECT_EQ(WidgetOf(*Form1->Button1)->font().family(),
+              WidgetOf(*Form1)->font().family()); // the buttons take the window's font
 }
 
 TEST_F(MainWindowTest, ThePictureIsReadWhereItLiesInTheProgram)
@@ -112,20 +114,20 @@ TEST_F(MainWindowTest, LeftPanelShowsThePictureAndTheRightOneTheWindowColour)
 
 TEST_F(MainWindowTest, FocusGoesToZmensiWhenTheWindowBecomesActiveAndTabMovesOn)
 {
-    Form1->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1->Widget());
+    WidgetOf(*Form1)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(*Form1)));
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*Form1->Button1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2->Widget());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*Form1->Button2));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1->Widget());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*Form1->Button1));
 }
 
 TEST_F(MainWindowTest, ResizingTheWindowMovesAndResizesNoControl)
 {
-    Form1->Widget()->resize(900, 700);
+    WidgetOf(*Form1)->resize(900, 700);
     ProcessEvents();
-    Form1->Widget()->resize(200, 100);
+    WidgetOf(*Form1)->resize(200, 100);
     ProcessEvents();
     EXPECT_EQ(WidgetBoundsOf(Form1->Image1), kImage1);
     EXPECT_EQ(WidgetBoundsOf(Form1->Image2), kImage2);

@@ -1,4 +1,5 @@
 #include "tests/support/MainWindow.h"
+#include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
 
 #include <QEvent>
@@ -55,9 +56,9 @@ TEST_F(MainWindowTest, TheResultIsPaintedOnlyAfterTheHandlerReturns)
             return false;
         }
     } counter(paints);
-    Form1->Image2->Widget()->installEventFilter(&counter);
+    WidgetOf(*Form1->Image2)->installEventFilter(&counter);
     EXPECT_EQ(paints, 0);
     ProcessEvents();
     EXPECT_EQ(paints, 1);
-    Form1->Image2->Widget()->removeEventFilter(&counter);
+    WidgetOf(*Form1->Image2)->removeEventFilter(&counter);
 }

@@ -1,6 +1,6 @@
 #include "tests/support/Screen.h"
-#include "winlib/controls/Control.h"
-#include "winlib/forms/Form.h"
+#include "winlib/controls/ControlBridge.h"
+#include "winlib/forms/FormBridge.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -24,17 +24,17 @@ reference::Picture Painted(QWidget* widget)
 
 reference::Picture Painted(TForm& form)
 {
-    return Painted(form.Widget());
+    return Painted(WidgetOf(form));
 }
 
 reference::Picture Painted(TControl& control)
 {
-    return Painted(control.Widget());
+    return Painted(WidgetOf(control));
 }
 
 void ClickControl(TControl* control)
 {
-    QTest::mouseClick(control->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*control), Qt::LeftButton);
     ProcessEvents();
 }
 

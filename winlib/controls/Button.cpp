@@ -1,28 +1,36 @@
 #include "winlib/controls/Button.h"
+#include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/Application.h"
 #include "winlib/forms/Form.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QPushButton>
 
-TButton::TButton(TComponent* Owner) : TControl(Owner)
+namespace {
+
+QPushButton* ButtonOf(const TButton& button)
 {
-    auto* button = new QPushButton;
-    QObject::connect(button, &QPushButton::clicked,
+    return static_cast<QPushButton*>(WidgetOf(button));
+}
+
+} // namespace
+
+TButton::TButton(TComponent* Owner)
+    : TControl(Owner, MakeControlWidget(std::make_unique<QPushButton>()))
+{
+    QObject::connect(ButtonOf(*this), &QPushButton::clicked,
                      [this] { Application->Dispatch([this] { Click(); }); });
-    SetWidget(button);
 }
 
 String TButton::Caption() const
 {
-    return static_cast<QPushButton*>(Widget())->text().toStdString();
+    return ButtonOf(*this)->text().toStdString();
 }
 
 void TButton::SetCaption(const String& caption)
 {
-    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(caption));
+    ButtonOf(*this)->setText(QString::fromStdString(caption));
 }
-
 void TButton::SetTabOrder(int tabOrder)
 {
     m_tabOrder = tabOrder;

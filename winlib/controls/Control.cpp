@@ -1,32 +1,22 @@
 #include "winlib/controls/Control.h"
-#include "winlib/forms/Form.h"
-#include "winlib/streaming/Reader.h"
+#include "winlib/controls/ControlBridge.h"
+#include "winlib/forms/FormBridge.h"
 
-#include <QWidget>
-
-TControl::TControl(TComponent* Owner) : TComponent(Owner) {}
+TControl::TControl(TComponent* Owner, std::unique_ptr<TControlWidget> widget)
+    : TPlacedComponent(Owner), m_widget(std::move(widget))
+{
+    TControl::BoundsChanged();
+}
 
 TControl::~TControl()
 {
     if (m_parent)
         m_parent->RemoveControl(this);
-    delete m_widget;
 }
 
-void TControl::SetWidget(QWidget* widget)
+void TControl::BoundsChanged()
 {
-    m_widget = widget;
-    m_widget->setGeometry(m_left, m_top, m_width, m_height);
-}
-
-void TControl::SetBounds(int left, int top, int width, int height)
-{
-    m_left = left;
-    m_top = top;
-    m_width = width;
-    m_height = height;
-    if (m_widget)
-        m_widget->setGeometry(left, top, width, height);
+    m_widget->Widget->setGeometry(Left(), Top(), Width(), Height());
 }
 
 void TControl::SetParent(TForm* parent)
@@ -36,27 +26,13 @@ void TControl::SetParent(TForm* parent)
     m_parent = parent;
     if (m_parent)
         m_parent->InsertControl(this);
-    m_widget->setParent(parent ? parent->Widget() : nullptr);
+    QWidget* widget = m_widget->Widget.get();
+    widget->setParent(parent ? WidgetOf(*parent) : nullptr);
     if (parent)
-        m_widget->show();
+        widget->show();
 }
 
 void TControl::Invalidate()
 {
-    m_widget->update();
-}
-
-bool TControl::ReadProperty(TReader& reader, const TPropertyNode& property)
-{
-    if (property.Name == "Left")
-        SetLeft(reader.ReadPosition(property));
-    else if (property.Name == "Top")
-        SetTop(reader.ReadPosition(property));
-    else if (property.Name == "Width")
-        SetWidth(reader.ReadSize(property));
-    else if (property.Name == "Height")
-        SetHeight(reader.ReadSize(property));
-    else
-        return TComponent::ReadProperty(reader, property);
-    return true;
+    m_widget->Widget->update();
 }

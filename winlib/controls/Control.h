@@ -1,28 +1,28 @@
 #pragma once
 
-#include "winlib/classes/Component.h"
+#include "winlib/classes/PlacedComponent.h"
 #include "winlib/gdi/Gdi.h"
 
-class QWidget;
+#include <memory>
+
 class TForm;
+struct TControlWidget; // the control's widget on Qt: ControlBridge.h
 
 // A control on a form: position and size relative to the form's client area.
-class TControl : public TComponent
+class TControl : public TPlacedComponent
 {
 public:
-    explicit TControl(TComponent* Owner);
     ~TControl() override;
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    void SetLeft(int left) { SetBounds(left, m_top, m_width, m_height); }
-    void SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
-    void SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
-    void SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
-    void SetBounds(int left, int top, int width, int height);
-    TRect ClientRect() const { return TRect{0, 0, m_width, m_height}; }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    void SetBounds(int left, int top, int width, int height)
+    {
+        TPlacedComponent::SetBounds({left, top, width, height});
+    }
+    TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
 
     TForm* Parent() const { return m_parent; }
     void SetParent(TForm* parent);
@@ -32,18 +32,13 @@ public:
     // Marks the whole control for repainting from the event loop.
     void Invalidate();
 
-    QWidget* Widget() const { return m_widget; }
-
-    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+    TControlWidget& Widget() const { return *m_widget; }
 
 protected:
-    void SetWidget(QWidget* widget);
+    TControl(TComponent* Owner, std::unique_ptr<TControlWidget> widget);
+    void BoundsChanged() override;
 
 private:
-    QWidget* m_widget = nullptr;
+    std::unique_ptr<TControlWidget> m_widget;
     TForm* m_parent = nullptr;
-    int m_left = 0;
-    int m_top = 0;
-    int m_width = 0;
-    int m_height = 0;
 };

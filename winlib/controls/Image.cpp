@@ -1,10 +1,9 @@
 #include "winlib/controls/Image.h"
+#include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
+#include "winlib/graphics/GraphicBridge.h"
 #include "winlib/graphics/PictureFormats.h"
 #include "winlib/streaming/Reader.h"
-
-#include <QPainter>
-#include <QWidget>
 
 namespace {
 
@@ -16,7 +15,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
+        TPainter painter(this);
         m_image.Paint(painter);
     }
 
@@ -26,9 +25,9 @@ private:
 
 } // namespace
 
-TImage::TImage(TComponent* Owner) : TControl(Owner)
+TImage::TImage(TComponent* Owner)
+    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this)))
 {
-    SetWidget(new ImageWidget(*this));
     m_picture.OnChange = [this](TObject*) { Invalidate(); };
 }
 
@@ -81,7 +80,7 @@ TRect TImage::DestRect() const
     return TRect{x, y, x + static_cast<int>(w), y + static_cast<int>(h)};
 }
 
-void TImage::Paint(QPainter& painter)
+void TImage::Paint(TPainter& painter)
 {
     // Without a picture the panel draws nothing and its parent shows through.
     if (TGraphic* graphic = m_picture.Graphic())

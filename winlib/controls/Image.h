@@ -4,8 +4,6 @@
 #include "winlib/graphics/Canvas.h"
 #include "winlib/graphics/Picture.h"
 
-class QPainter;
-
 // A panel that shows a picture.
 class TImage : public TControl
 {
@@ -23,7 +21,7 @@ public:
 
     // Where the picture is drawn, in the panel's coordinates.
     TRect DestRect() const;
-    void Paint(QPainter& painter);
+    void Paint(TPainter& painter);
 
     bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
 

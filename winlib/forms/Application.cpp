@@ -1,6 +1,6 @@
 #include "winlib/forms/Application.h"
 #include "winlib/forms/Display.h"
-#include "winlib/forms/Form.h"
+#include "winlib/forms/FormBridge.h"
 #include "winlib/graphics/Canvas.h"
 
 #include <QAbstractEventDispatcher>
@@ -17,8 +17,6 @@
 TApplication* Application = nullptr;
 int CmdShow = SW_SHOWNORMAL;
 void (*InitProc)() = nullptr;
-
-namespace {
 
 // Errors thrown while Qt delivers an event stop here, so none unwinds through Qt.
 class TQtApplication : public QApplication
@@ -37,9 +35,11 @@ public:
     }
 };
 
+namespace {
+
 // Qt on the chosen platform. Without a display Qt would abort and suggest a reinstall, so that
 // case ends here, with what is missing.
-std::unique_ptr<QApplication> StartQt(int& argc, char** argv)
+std::unique_ptr<TQtApplication> StartQt(int& argc, char** argv)
 {
     const std::string platform = ChoosePlatform();
     if (const std::string failure = DisplayOpenFailure(platform); !failure.empty()) {
@@ -112,7 +112,7 @@ void TApplication::SetTitle(const String& title)
 
 void TApplication::ShowException(const Exception& E)
 {
-    QWidget* owner = m_mainForm ? m_mainForm->Widget() : nullptr;
+    QWidget* owner = m_mainForm ? WidgetOf(*m_mainForm) : nullptr;
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(m_title),
                     QString::fromStdString(ExceptionText(E.Message())), QMessageBox::Ok, owner);
     box.exec();

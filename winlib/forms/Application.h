@@ -6,7 +6,7 @@
 #include <memory>
 
 class TForm;
-class QApplication;
+class TQtApplication; // Qt's application object: Application.cpp
 
 // What the system hands a program's entry point.
 using HINSTANCE = struct HINSTANCE__*;
@@ -77,7 +77,7 @@ public:
     static String TitleFromFileName(const String& path);
 
 private:
-    std::unique_ptr<QApplication> m_qt;
+    std::unique_ptr<TQtApplication> m_qt;
     TForm* m_mainForm = nullptr;
     String m_title;
     bool m_terminated = false;

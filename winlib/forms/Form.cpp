@@ -1,42 +1,17 @@
 #include "winlib/forms/Form.h"
-#include "winlib/controls/Control.h"
+#include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/Application.h"
+#include "winlib/forms/FormBridge.h"
 #include "winlib/forms/FrameFit.h"
+#include "winlib/graphics/FontBridge.h"
 #include "winlib/streaming/Reader.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QResource>
-#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <climits>
-
-class TFormWidget : public QWidget
-{
-public:
-    explicit TFormWidget(TForm& form) : m_form(form) {}
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isActiveWindow())
-            m_form.Activated();
-        else if (event->type() == QEvent::ApplicationPaletteChange)
-            m_form.ApplyColor();
-    }
-
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->accept();
-        m_form.Closed();
-    }
-
-private:
-    TForm& m_form;
-};
 
 namespace {
 
@@ -72,15 +47,16 @@ TForm::TForm(TComponent* Owner, const TFormClass& formClass)
 }
 
 TForm::TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description)
-    : TComponent(Owner), m_widget(new TFormWidget(*this)), m_className(formClass.ClassName)
+    : TPlacedComponent(Owner),
+      m_widget(std::make_unique<TFormWidget>(*this)),
+      m_className(formClass.ClassName)
 {
     m_widget->setAutoFillBackground(true);
     try {
         TReader(*this, formClass).ReadForm(description);
     } catch (...) {
-        // The controls' windows go before the form's own.
+        // The controls' widgets, children of the form's, go first.
         DestroyComponents();
-        delete m_widget;
         throw;
     }
 }
@@ -89,8 +65,8 @@ TForm::~TForm()
 {
     if (Application)
         Application->FormDestroying(this);
+    // The controls' widgets, children of the form's, go first.
     DestroyComponents();
-    delete m_widget;
 }
 
 String TForm::Caption() const
@@ -120,7 +96,7 @@ void TForm::ApplyColor()
 void TForm::SetFont(const TFont& font)
 {
     m_font = font;
-    m_widget->setFont(m_font.ToQFont());
+    m_widget->setFont(ToQFont(m_font));
 }
 
 void TForm::InsertControl(TControl* control)
@@ -151,17 +127,17 @@ void TForm::UpdateTabOrder()
         return a->TabOrder() < b->TabOrder();
     });
     for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+        QWidget::setTabOrder(WidgetOf(*order[i - 1]), WidgetOf(*order[i]));
 }
 
 void TForm::Show()
 {
     // Until the window manager has framed the window, its client area takes the outer size.
-    m_widget->move(m_left, m_top);
-    m_widget->resize(m_width, m_height);
+    m_widget->move(Left(), Top());
+    m_widget->resize(Width(), Height());
     m_widget->setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
     if (m_windowState == TWindowState::wsNormal && !m_frameFit)
-        m_frameFit = std::make_unique<TFrameFit>(*m_widget, QSize(m_width, m_height));
+        m_frameFit = std::make_unique<TFrameFit>(*m_widget, QSize(Width(), Height()));
     switch (m_windowState) {
     case TWindowState::wsNormal:
         m_widget->show();
@@ -192,7 +168,7 @@ void TForm::Activated()
     if (m_widget->focusWidget())
         return;
     if (TControl* first = FirstTabControl())
-        first->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+        WidgetOf(*first)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::Closed()
@@ -210,7 +186,7 @@ int TForm::MeasureTextHeight(const TFont& font)
 {
     if (s_textHeightMeter)
         return s_textHeightMeter(font);
-    return QFontMetrics(font.ToQFont()).height();
+    return QFontMetrics(ToQFont(font)).height();
 }
 
 void TForm::MissingPublished(const String& name) const
@@ -232,15 +208,7 @@ void TForm::ScaleControls(int multiplier, int divider)
 bool TForm::ReadProperty(TReader& reader, const TPropertyNode& property)
 {
     const String& name = property.Name;
-    if (name == "Left")
-        m_left = reader.ReadPosition(property);
-    else if (name == "Top")
-        m_top = reader.ReadPosition(property);
-    else if (name == "Width")
-        m_width = reader.ReadSize(property);
-    else if (name == "Height")
-        m_height = reader.ReadSize(property);
-    else if (name == "Caption")
+    if (name == "Caption")
         SetCaption(reader.ReadString(property));
     else if (name == "Color")
         m_color = reader.ReadColor(property);
@@ -263,7 +231,7 @@ bool TForm::ReadProperty(TReader& reader, const TPropertyNode& property)
     else if (name == "Scaled")
         m_scaled = reader.ReadBoolean(property);
     else
-        return TComponent::ReadProperty(reader, property);
+        return TPlacedComponent::ReadProperty(reader, property);
     return true;
 }
 

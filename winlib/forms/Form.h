@@ -1,6 +1,6 @@
 #pragma once
 
-#include "winlib/classes/Component.h"
+#include "winlib/classes/PlacedComponent.h"
 #include "winlib/forms/FormClass.h"
 #include "winlib/graphics/Color.h"
 #include "winlib/graphics/Font.h"
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-class QWidget;
 class TControl;
+class TFormWidget; // the form's window on Qt: FormBridge.h
 class TFrameFit;
 
 enum class TWindowState
@@ -22,7 +22,7 @@ enum class TWindowState
 
 // A top-level window. Creating one reads the stored description of its class, which lays out its
 // controls; Left, Top, Width and Height are its outer rectangle, frame included.
-class TForm : public TComponent
+class TForm : public TPlacedComponent
 {
 public:
     TForm(TComponent* Owner, const TFormClass& formClass);
@@ -30,10 +30,6 @@ public:
     TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description);
     ~TForm() override;
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
     String Caption() const;
     void SetCaption(const String& caption);
     TColor Color() const { return m_color; }
@@ -61,7 +57,7 @@ public:
     void Close();
     bool Visible() const;
 
-    QWidget* Widget() const { return m_widget; }
+    TFormWidget& Widget() const { return *m_widget; }
 
     // How the window measures the height of "0" in its font; tests put their own in.
     using TTextHeightMeter = int (*)(const TFont& font);
@@ -91,14 +87,10 @@ private:
     void Activated();
     void Closed();
 
-    QWidget* m_widget = nullptr;
+    std::unique_ptr<TFormWidget> m_widget;
     std::unique_ptr<TFrameFit> m_frameFit;
     String m_className;
     std::vector<TControl*> m_controls;
-    int m_left = 0;
-    int m_top = 0;
-    int m_width = 0;
-    int m_height = 0;
     TColor m_color = clBtnFace;
     TFont m_font;
     int m_pixelsPerInch = 96;

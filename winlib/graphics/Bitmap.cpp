@@ -1,8 +1,8 @@
 #include "winlib/graphics/Bitmap.h"
 #include "winlib/gdi/GdiBridge.h"
+#include "winlib/graphics/GraphicBridge.h"
 #include "winlib/graphics/PictureFormats.h"
 
-#include <QPainter>
 #include <QResource>
 
 namespace {
@@ -78,7 +78,7 @@ void TBitmap::Replace(HBITMAP handle)
     Changed();
 }
 
-void TBitmap::Draw(QPainter& painter, const TRect& rect)
+void TBitmap::Draw(TPainter& painter, const TRect& rect)
 {
     if (m_handle)
         PaintBitmap(painter, m_handle, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));

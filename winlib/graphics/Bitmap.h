@@ -23,7 +23,7 @@ public:
     // Loads a picture file from the program's embedded resources, of a kind PictureFormats reads.
     void LoadFromResourceName(const String& name);
 
-    void Draw(QPainter& painter, const TRect& rect) override;
+    void Draw(TPainter& painter, const TRect& rect) override;
 
 private:
     void Replace(HBITMAP handle);

@@ -1,15 +1,13 @@
-#include "winlib/graphics/Font.h"
+#include "winlib/graphics/FontBridge.h"
 
-#include <QFont>
-
-QFont TFont::ToQFont() const
+QFont ToQFont(const TFont& font)
 {
-    QFont font(QString::fromStdString(m_name));
+    QFont qt(QString::fromStdString(font.Name()));
     // A cell height includes the internal leading, which this font has none of to speak of.
-    font.setPixelSize(m_height < 0 ? -m_height : std::max(m_height, 1));
-    font.setBold(m_style & static_cast<int>(TFontStyle::fsBold));
-    font.setItalic(m_style & static_cast<int>(TFontStyle::fsItalic));
-    font.setUnderline(m_style & static_cast<int>(TFontStyle::fsUnderline));
-    font.setStrikeOut(m_style & static_cast<int>(TFontStyle::fsStrikeOut));
-    return font;
+    qt.setPixelSize(font.Height() < 0 ? -font.Height() : std::max(font.Height(), 1));
+    qt.setBold(font.Style() & static_cast<int>(TFontStyle::fsBold));
+    qt.setItalic(font.Style() & static_cast<int>(TFontStyle::fsItalic));
+    qt.setUnderline(font.Style() & static_cast<int>(TFontStyle::fsUnderline));
+    qt.setStrikeOut(font.Style() & static_cast<int>(TFontStyle::fsStrikeOut));
+    return qt;
 }

@@ -3,8 +3,6 @@
 #include "winlib/graphics/Color.h"
 #include "winlib/sysutils/Exceptions.h"
 
-class QFont;
-
 enum class TFontStyle
 {
     fsBold = 1,
@@ -29,8 +27,6 @@ public:
     void SetColor(TColor color) { m_color = color; }
     int Style() const { return m_style; } // TFontStyle flags
     void SetStyle(int style) { m_style = style; }
-
-    QFont ToQFont() const;
 
 private:
     String m_name = "MS Sans Serif";

@@ -3,7 +3,7 @@
 #include "winlib/classes/Object.h"
 #include "winlib/gdi/Gdi.h"
 
-class QPainter;
+class TPainter; // what graphics draw with: GraphicBridge.h
 
 // A picture that can be drawn: the base of bitmaps and other image kinds.
 class TGraphic : public TObject
@@ -12,7 +12,7 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    virtual void Draw(QPainter& painter, const TRect& rect) = 0;
+    virtual void Draw(TPainter& painter, const TRect& rect) = 0;
 
     TNotifyEvent OnChange;
 

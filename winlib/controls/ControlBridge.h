@@ -1,0 +1,27 @@
+#pragma once
+
+// The Qt side of controls, for the window library's own sources, tests and benchmarks; not for
+// programs.
+
+#include "winlib/controls/Control.h"
+
+#include <QWidget>
+
+#include <memory>
+
+// The widget that shows a control. The control owns it; while the control has a parent it is a
+// child of the form's widget, and the form frees its controls before its own widget.
+struct TControlWidget
+{
+    std::unique_ptr<QWidget> Widget;
+};
+
+inline std::unique_ptr<TControlWidget> MakeControlWidget(std::unique_ptr<QWidget> widget)
+{
+    return std::make_unique<TControlWidget>(TControlWidget{std::move(widget)});
+}
+
+inline QWidget* WidgetOf(const TControl& control)
+{
+    return control.Widget().Widget.get();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The Qt side of fonts, for the window library's own sources, tests and benchmarks; not for
+// programs.
+
+#include "winlib/graphics/Font.h"
+
+#include <QFont>
+
+QFont ToQFont(const TFont& font);

@@ -1,0 +1,15 @@
+#pragma once
+
+// The Qt side of graphics, for the window library's own sources, tests and benchmarks; not for
+// programs.
+
+#include "winlib/graphics/Graphic.h"
+
+#include <QPainter>
+
+// A graphic draws with the painter of the widget being painted.
+class TPainter : public QPainter
+{
+public:
+    using QPainter::QPainter;
+};
