@@ -77,14 +77,17 @@ void Pixarta::Click(const Rect& control) const
 std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
                                 const std::function<void()>& action) const
 {
-    // Reads this far apart, this many alike in a row: the program has finished drawing.
+    // Reads this far apart, this many alike in a row: the program has finished drawing. An area
+    // that still shows what it showed before the action may only be waiting for the program to
+    // get to the action, which takes milliseconds; it is given far longer than that.
     constexpr auto kSettleInterval = std::chrono::milliseconds(40);
     constexpr int kSettledReads = 3;
+    constexpr auto kUnchangedGrace = std::chrono::seconds(5);
 
     const Picture before = CaptureInClient(control);
     if (action)
         action();
-    const auto end = std::chrono::steady_clock::now() + kPatience;
+    const auto start = std::chrono::steady_clock::now();
     Picture last = before;
     int alike = 1;
     for (;;) {
@@ -92,11 +95,16 @@ std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
         const std::string difference = reference::Difference(shown, expected);
         if (difference.empty())
             return {};
+        const auto waited = std::chrono::steady_clock::now() - start;
         alike = shown == last ? alike + 1 : 1;
         if (alike >= kSettledReads && shown != before)
             return "settled on a wrong picture: " + difference;
-        if (std::chrono::steady_clock::now() >= end)
-            return "still wrong after " + std::to_string(kPatience.count()) + " s: " + difference;
+        if (alike >= kSettledReads && waited >= kUnchangedGrace)
+            return "as before the action after " + std::to_string(kUnchangedGrace.count()) +
+                   " s: " + difference;
+        if (waited >= kPatience)
+            return "still changing after " + std::to_string(kPatience.count()) +
+                   " s: " + difference;
         last = std::move(shown);
         std::this_thread::sleep_for(kSettleInterval);
     }

@@ -36,8 +36,8 @@ public:
     void Click(const Rect& control) const;
     // Takes the action, then polls the screen until the control's area equals the picture;
     // returns the last difference, empty on success. An area that has settled on another picture
-    // fails at once, unless that is still what it showed before the action: the program may not
-    // have got to the action yet, and that is waited out to the full patience.
+    // fails at once; one that still shows what it showed before the action fails after a grace of
+    // a few seconds, as the program may not have got to the action yet.
     std::string AwaitShown(const Rect& control, const Picture& expected,
                            const std::function<void()>& action = {}) const;
     // Requests closing as a window manager does and returns how the program ended.
