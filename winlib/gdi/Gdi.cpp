@@ -58,11 +58,12 @@ HBITMAP Adopt(QImage image)
 // An upright copy with the unused byte set, so that no target takes it for transparency.
 QImage OpaqueCopy(HBITMAP bitmap)
 {
+    const PixelView from = ViewOf(bitmap);
     QImage copy(bitmap->Width, bitmap->Height, QImage::Format_RGB32);
     for (int y = 0; y < bitmap->Height; ++y) {
         auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
         for (int x = 0; x < bitmap->Width; ++x)
-            to[x] = LoadPixel(bitmap, x, y) | 0xFF000000;
+            to[x] = LoadPixel(from, x, y) | 0xFF000000;
     }
     return copy;
 }
@@ -162,16 +163,17 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
     if (b->Shared)
         UnshareBitmap(b);
     const std::uint32_t pixel = ToPixel(brush);
+    const PixelView v = ViewOf(b);
     for (int x = left; x < right; ++x)
-        StorePixel(b, x, top, pixel);
+        StorePixel(v, x, top, pixel);
     // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
-    const std::uint8_t* first = b->Bits + top * b->Stride + left * 4;
+    const std::uint8_t* first = PixelAddress(v, left, top);
     const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
     for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(b->Bits + y * b->Stride + left * 4, first, rowBytes);
+        std::memcpy(PixelAddress(v, left, y), first, rowBytes);
 }
 
-COLORREF GetSysColor(int index)
+COLORREF PaletteColor(int index)
 {
     struct Entry
     {
@@ -180,7 +182,7 @@ COLORREF GetSysColor(int index)
     };
     using P = QPalette;
     // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
-    static constexpr std::array<std::optional<Entry>, 31> table{{
+    static constexpr std::array<std::optional<Entry>, SystemColorCount> table{{
         Entry{P::Active, P::Button},            // scroll bar
         Entry{P::Active, P::Dark},              // desktop
         Entry{P::Active, P::Highlight},         // active caption
@@ -213,7 +215,7 @@ COLORREF GetSysColor(int index)
         Entry{P::Active, P::Highlight},         // menu highlight
         Entry{P::Active, P::Window},            // menu bar
     }};
-    if (index < 0 || index >= static_cast<int>(table.size()) || !table[index])
+    if (!table[index])
         return 0;
     const QColor c = QGuiApplication::palette().color(table[index]->Group, table[index]->Role);
     return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));

@@ -57,55 +57,95 @@ const std::string& GetLastErrorText();
 // Gives the bitmap pixels of its own before they are written.
 void UnshareBitmap(HBITMAP bitmap);
 
-// Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
-inline std::uint32_t LoadPixel(HBITMAP b, int x, int y)
+// What the pixel calls need of a bitmap, one load away from whoever holds it.
+struct PixelView
 {
-    std::uint32_t v;
-    std::memcpy(&v, b->Bits + y * b->Stride + x * 4, sizeof v);
-    return v;
+    std::uint8_t* Bits = nullptr;
+    std::ptrdiff_t Stride = 0;
+    unsigned Width = 0; // 0: nothing is inside
+    unsigned Height = 0;
+};
+
+inline PixelView ViewOf(HBITMAP b)
+{
+    if (!b)
+        return {};
+    return {b->Bits, b->Stride, static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
+}
+
+inline bool Contains(const PixelView& v, int x, int y)
+{
+    return static_cast<unsigned>(x) < v.Width && static_cast<unsigned>(y) < v.Height;
+}
+
+// Inside only. Unsigned offsets, as the bounds test has made them: no sign extension.
+inline std::uint8_t* PixelAddress(const PixelView& v, int x, int y)
+{
+    return v.Bits + static_cast<unsigned>(y) * v.Stride +
+           static_cast<std::size_t>(static_cast<unsigned>(x)) * 4;
+}
+
+// Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
+inline std::uint32_t LoadPixel(const PixelView& v, int x, int y)
+{
+    std::uint32_t p;
+    std::memcpy(&p, PixelAddress(v, x, y), sizeof p);
+    return p;
 }
 
 // Only a bitmap's own, aligned pixels are written.
-inline void StorePixel(HBITMAP b, int x, int y, std::uint32_t v)
+inline void StorePixel(const PixelView& v, int x, int y, std::uint32_t p)
 {
-    reinterpret_cast<std::uint32_t*>(b->Bits + y * b->Stride)[x] = v;
+    *reinterpret_cast<std::uint32_t*>(PixelAddress(v, x, y)) = p;
 }
 
-inline bool Contains(HBITMAP b, int x, int y)
+// Pixel words 0xXXRRGGBB and colours 0x00BBGGRR, each one byte swap: the compiler cancels the two
+// swaps of a read followed by a write, which leaves setting the unused byte.
+inline COLORREF ToColorRef(std::uint32_t p)
 {
-    return b && static_cast<unsigned>(x) < static_cast<unsigned>(b->Width) &&
-           static_cast<unsigned>(y) < static_cast<unsigned>(b->Height);
-}
-
-inline COLORREF GetPixel(HDC dc, int x, int y)
-{
-    if (!Contains(dc->Bitmap, x, y))
-        return CLR_INVALID;
-    return __builtin_bswap32(LoadPixel(dc->Bitmap, x, y)) >> 8;
+    return __builtin_bswap32(p << 8);
 }
 
 inline std::uint32_t ToPixel(COLORREF c)
 {
-    return 0xFF000000 | (__builtin_bswap32(c) >> 8);
+    return 0xFF000000 | __builtin_bswap32(c) >> 8;
+}
+
+inline COLORREF GetPixel(const PixelView& v, int x, int y)
+{
+    return Contains(v, x, y) ? ToColorRef(LoadPixel(v, x, y)) : CLR_INVALID;
+}
+
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    return GetPixel(ViewOf(dc->Bitmap), x, y);
 }
 
 // Returns the colour written, or CLR_INVALID when (x, y) is outside the bitmap.
 inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
     HBITMAP b = dc->Bitmap;
-    if (!Contains(b, x, y))
+    if (!Contains(ViewOf(b), x, y))
         return CLR_INVALID;
     if (b->Shared)
         UnshareBitmap(b);
-    StorePixel(b, x, y, ToPixel(color));
+    StorePixel(ViewOf(b), x, y, ToPixel(color));
     return color & 0x00FFFFFF;
 }
 
 // Fills the rectangle, clipped to the bitmap, with a solid brush of the colour.
 void FillRect(HDC dc, const TRect& rect, COLORREF brush);
 
-// The desktop's colour for a system colour index; 0 for an index that names none.
-COLORREF GetSysColor(int index);
+constexpr int SystemColorCount = 31;
+// The desktop's colour for an index below SystemColorCount; 0 for one that names none.
+COLORREF PaletteColor(int index);
+
+// The desktop's colour for a system colour index; 0 for an index that names none. The range test
+// is inline, so that the invalid colour written as black costs no call.
+inline COLORREF GetSysColor(int index)
+{
+    return static_cast<unsigned>(index) < SystemColorCount ? PaletteColor(index) : 0;
+}
 
 constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_WINDOWTEXT = 8;

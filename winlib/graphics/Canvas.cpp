@@ -22,11 +22,35 @@ void TCanvas::FillRect(const TRect& Rect)
     Changed();
 }
 
-void TCanvas::ReportChange()
+void TCanvas::PaintDone()
 {
-    m_changeReported = true;
-    if (OnChange)
-        OnChange(this);
+    m_changeReported = false;
+    UpdateViews();
+}
+
+// The first write of a command, and any write outside the bitmap.
+void TCanvas::SetPixelFirst(int X, int Y, std::uint32_t Pixel)
+{
+    SetPixel(Handle(), X, Y, ToColorRef(Pixel));
+    Changed();
+}
+
+void TCanvas::Changed()
+{
+    if (!m_changeReported) {
+        m_changeReported = true;
+        if (OnChange)
+            OnChange(this);
+    }
+    // Also after a write that gave the bitmap pixels of its own.
+    UpdateViews();
+}
+
+void TCanvas::UpdateViews()
+{
+    const HBITMAP bitmap = m_handle ? m_handle->Bitmap : nullptr;
+    m_reading = ViewOf(bitmap);
+    m_writing = bitmap && !bitmap->Shared && m_changeReported ? m_reading : PixelView{};
 }
 
 void TCanvas::CreateHandle()
@@ -37,6 +61,7 @@ void TCanvas::CreateHandle()
     SelectObject(dc, m_bitmap.Handle());
     m_handle = dc;
     s_withHandle.push_back(this);
+    UpdateViews();
 }
 
 void TCanvas::FreeHandle()
@@ -46,6 +71,7 @@ void TCanvas::FreeHandle()
     DeleteDC(m_handle);
     m_handle = nullptr;
     std::erase(s_withHandle, this);
+    UpdateViews();
 }
 
 void TCanvas::FreeMemoryContexts()
