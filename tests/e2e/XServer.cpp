@@ -297,6 +297,34 @@ bool XServer::HasWindowManager() const
     return has;
 }
 
+bool XServer::ManagerTakesWindows(std::chrono::milliseconds timeout) const
+{
+    const Window probe = XCreateSimpleWindow(m_display, Root(), 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(m_display, probe);
+    const Atom wake = Intern("_PIXARTA_WAKE");
+    const bool taken = WaitUntil(
+        [&] {
+            // openbox publishes its check window before its event loop runs, and a map request
+            // read in that time waits unhandled until another event comes: this one.
+            XChangeProperty(m_display, Root(), wake, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+            XSync(m_display, False);
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(m_display, probe, Intern("WM_STATE"), 0, 1, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data);
+            if (data)
+                XFree(data);
+            return type != None;
+        },
+        timeout);
+    XDestroyWindow(m_display, probe);
+    XDeleteProperty(m_display, Root(), wake);
+    XSync(m_display, False);
+    return taken;
+}
+
 Window XServer::FocusedWindow() const
 {
     Window focus = 0;
@@ -359,7 +387,7 @@ WindowManager::WindowManager(const XServer& server)
                                           options);
     if (!WaitUntil([&] { return server.HasWindowManager() || !m_openbox->Running(); },
                    std::chrono::seconds(10)) ||
-        !m_openbox->Running())
+        !m_openbox->Running() || !server.ManagerTakesWindows(std::chrono::seconds(10)))
         throw std::runtime_error("openbox did not come up");
 }
 

@@ -3,6 +3,7 @@
 #include "Process.h"
 #include "tests/reference/Picture.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ public:
     std::optional<std::string> StringProperty(XWindow w, const char* name) const;
     std::vector<std::string> WmClass(XWindow w) const;
     bool HasWindowManager() const;
+    // Whether the window manager takes a new window within the time: maps a window of its own
+    // and waits for the manager's WM_STATE on it.
+    bool ManagerTakesWindows(std::chrono::milliseconds timeout) const;
     XWindow FocusedWindow() const;
 
     // What a window manager does when the user closes a window.
