@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -112,6 +113,116 @@ INSTANTIATE_TEST_SUITE_P(
                     Desktop{"Xfwm4", "xfwm4", 1}, Desktop{"ScaleTwoNoWindowManager", "", 2},
                     Desktop{"ScaleTwoOpenbox", "openbox", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Weston, with its X11 backend on a test's Xvfb: the compositor's output is read back there and
+// XTest input reaches it.
+class OnWeston : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* program : {"weston", "Xwayland"})
+            if (!Installed(program))
+                GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    }
+
+    // A colour of the frames that weston and Qt draw, unlike weston's background and shadows.
+    static bool Light(std::uint32_t rgb)
+    {
+        return std::min({rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF}) >= 0xA0;
+    }
+
+    // The outer rectangle of the window as drawn: how far the frame's colours reach along a row
+    // and a column that cross it; all else on the screen is background.
+    Rect DrawnOuter(int row, int column) const
+    {
+        const Picture screen = m_screen.Capture({0, 0, m_screen.Width(), m_screen.Height()});
+        int left = screen.width, right = -1, top = screen.height, bottom = -1;
+        for (int x = 0; x < screen.width; ++x)
+            if (Light(screen.At(x, row)))
+                left = std::min(left, x), right = x;
+        for (int y = 0; y < screen.height; ++y)
+            if (Light(screen.At(column, y)))
+                top = std::min(top, y), bottom = y;
+        return {left, top, right - left + 1, bottom - top + 1};
+    }
+
+    XServer m_screen;
+};
+
+// Under weston's X11 window manager, which publishes no frame extents and whose frame window
+// holds a shadow around the frame it draws.
+TEST_F(OnWeston, XwaylandWindowTakesItsPlaceShowsThePanelsAndClosesWithStatusZero)
+{
+    const Weston weston(m_screen, true);
+    const XServer xwayland(weston.XwaylandDisplay());
+    Pixarta app(xwayland, Portrait(), PIXARTA_BINARY,
+                {.setEnv = {"QT_QPA_PLATFORM=xcb"}, .screen = &m_screen});
+
+    Rect outer;
+    const auto drawn = [&] {
+        const Rect c = app.Client();
+        return DrawnOuter(c.CenterY(), c.x + 1);
+    };
+    WaitUntil([&] { return (outer = drawn()) == kWindow; }, std::chrono::seconds(10));
+    EXPECT_EQ(outer, kWindow) << "the frame weston draws";
+
+    // The click goes in through Xwayland's own XTest: weston's X11 backend at times passes no
+    // pointer on to Xwayland for a whole session.
+    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] {
+        const Rect c = app.Client();
+        xwayland.Click(c.x + kZmensi.CenterX(), c.y + kZmensi.CenterY());
+    }))) << "after Zmenši";
+    EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
+}
+
+// Natively on Wayland: weston places the window, Qt draws its frame, and closing is a click on
+// the frame's close button, as there is no window manager to ask.
+TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZero)
+{
+    const Weston weston(m_screen, false);
+    Process::Options options;
+    options.setEnv = {"WAYLAND_DISPLAY=" + weston.Socket(),
+                      "XDG_RUNTIME_DIR=" + weston.RuntimeDir()};
+    options.unsetEnv = {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_FONT_DPI"};
+    Process app({PIXARTA_BINARY}, options);
+
+    // The client is where the portrait shows.
+    std::optional<Rect> client;
+    WaitUntil(
+        [&] {
+            const Picture screen = m_screen.Capture({0, 0, m_screen.Width(), m_screen.Height()});
+            for (int y = 0; y + Portrait().height <= screen.height && !client; ++y)
+                for (int x = 0; x + Portrait().width <= screen.width && !client; ++x)
+                    if (screen.At(x, y) == Portrait().At(0, 0) &&
+                        screen.Crop({x, y, Portrait().width, Portrait().height}) == Portrait())
+                        client = Rect{x - kImage1.x, y - kImage1.y, 0, 0};
+            return client || !app.Running();
+        },
+        Pixarta::kPatience);
+    ASSERT_TRUE(client) << "the portrait never showed; program "
+                        << DescribeStatus(app.WaitExit({}));
+
+    const Rect outer = DrawnOuter(client->y + kImage1.CenterY(), client->x + 1);
+    EXPECT_EQ(outer.width, kWindow.width) << ToString(outer);
+    EXPECT_EQ(outer.height, kWindow.height) << ToString(outer);
+
+    const auto at = [&](const Rect& control) {
+        return Rect{client->x + control.x, client->y + control.y, control.width, control.height};
+    };
+    m_screen.Click(at(kZmensi).CenterX(), at(kZmensi).CenterY());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_screen.MovePointer(m_screen.Width() - 1, m_screen.Height() - 1);
+    std::string difference;
+    WaitUntil(
+        [&] { return (difference = Difference(m_screen.Capture(at(kImage2)), Shrunk())).empty(); },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(NoDifference(difference)) << "after Zmenši";
+
+    // Qt's frame has its close button at the right of the title bar.
+    m_screen.Click(outer.x + outer.width - 17, outer.y + 15);
+    EXPECT_EQ(DescribeStatus(app.WaitExit(Pixarta::kPatience)), "exit code 0");
+}
 
 } // namespace
 } // namespace e2e

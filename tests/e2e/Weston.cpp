@@ -40,30 +40,31 @@ Weston::Weston(const XServer& screen, bool xwayland)
     options.setEnv = {"DISPLAY=" + screen.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
     options.unsetEnv = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
     options.quiet = true;
-    m_process = std::make_unique<Process>(command, options);
-
     // Ready when the shell has drawn the background and, with Xwayland, weston has named the
-    // display it listens on.
+    // display it listens on. Now and then weston's shell draws nothing; then it starts afresh.
     const std::regex listening("xserver listening on display (:[0-9]+)");
-    const bool ready = WaitUntil(
-        [&] {
-            if (!m_process->Running())
-                return true;
-            if (screen.Capture({0, 0, 1, 1}).At(0, 0) != kBackground)
-                return false;
-            if (!xwayland)
-                return true;
-            std::ifstream in(log);
-            const std::string text((std::istreambuf_iterator<char>(in)), {});
-            std::smatch m;
-            if (!std::regex_search(text, m, listening))
-                return false;
-            m_xwayland = m[1];
+    const auto ready = [&] {
+        if (screen.Capture({0, 0, 1, 1}).At(0, 0) != kBackground)
+            return false;
+        if (!xwayland)
             return true;
-        },
-        std::chrono::seconds(20));
-    if (!ready || !m_process->Running())
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::smatch m;
+        if (!std::regex_search(text, m, listening))
+            return false;
+        m_xwayland = m[1];
+        return true;
+    };
+    for (int attempt = 0; attempt < 3 && !(m_process && m_process->Running() && ready());
+         ++attempt) {
+        m_process = std::make_unique<Process>(command, options);
+        WaitUntil([&] { return !m_process->Running() || ready(); }, std::chrono::seconds(10));
+    }
+    if (!m_process->Running() || !ready())
         throw std::runtime_error("weston did not come up; see its log: " + log);
+    // The pointer into the output and out of the way of windows; weston draws it.
+    screen.MovePointer(screen.Width() - 1, screen.Height() - 1);
 }
 
 Weston::~Weston()
