@@ -31,6 +31,21 @@ double DrawChain()
     });
 }
 
+// The same draws, two a pixel, with the generator's state stored and loaded again after each
+// pixel, as in any loop that holds a call on some path, like the handler's.
+double DrawChainThroughMemory()
+{
+    return Bench::Timed([] {
+        int sum = 0;
+        for (int i = 0; i < filterDraws / 2; ++i) {
+            sum += RandomBelow(8);
+            sum += RandomBelow(8);
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(sum);
+    });
+}
+
 } // namespace
 
 void Bench::RegisterFloors()
@@ -40,4 +55,5 @@ void Bench::RegisterFloors()
                 return CopyPicture(target);
             });
     AddCase("floor/RandomBelow8_chain", DrawChain);
+    AddCase("floor/RandomBelow8_chain_through_memory", DrawChainThroughMemory);
 }

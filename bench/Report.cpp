@@ -24,6 +24,7 @@ constexpr Case cases[] = {
     {"peer/fill", "Qt peer fill of its 289x449 QImage"},
     {"floor/memcpy_picture", "memcpy of the picture's 519,044 bytes"},
     {"floor/RandomBelow8_chain", "259,522 RandomBelow(8) draws"},
+    {"floor/RandomBelow8_chain_through_memory", "the same, state through memory"},
     {"opencv/resize_nearest_white", "OpenCV nearest resize into white"},
     {"opencv/map_remap", "OpenCV map from the generator + remap"},
     {"magick/crop_sample", "Magick++ crop 288x448 + sample 50%"},
@@ -31,44 +32,26 @@ constexpr Case cases[] = {
     {"gegl/noise_spread4", "GEGL noise-spread amount 4"},
 };
 
+// A table, kept one ratio to a line.
+// clang-format off
 constexpr Ratio ratios[] = {
-    {"Filter handler / draw chain",
-     {"handler/Filter"},
-     {"floor/RandomBelow8_chain"},
-     Want::AtMost,
-     1.35},
-    {"Filter handler / OpenCV map+remap",
-     {"handler/Filter"},
-     {"opencv/map_remap"},
-     Want::AtMost,
-     0.8},
+    {"Filter handler / draw chain", {"handler/Filter"}, {"floor/RandomBelow8_chain"}, Want::AtMost, 1.35},
+    {"Filter handler / chain through memory", {"handler/Filter"}, {"floor/RandomBelow8_chain_through_memory"}},
+    {"Filter handler / OpenCV map+remap", {"handler/Filter"}, {"opencv/map_remap"}, Want::AtMost, 0.8},
     {"Magick++ spread / Filter handler", {"magick/spread4"}, {"handler/Filter"}, Want::AtLeast, 40},
     {"GEGL noise-spread / Filter handler", {"gegl/noise_spread4"}, {"handler/Filter"}},
-    {"Zmenši handler / OpenCV resize",
-     {"handler/Zmensi"},
-     {"opencv/resize_nearest_white"},
-     Want::AtMost,
-     2.5},
-    {"Magick++ crop+sample / Zmenši handler",
-     {"magick/crop_sample"},
-     {"handler/Zmensi"},
-     Want::AtLeast,
-     20},
+    {"Zmenši handler / OpenCV resize", {"handler/Zmensi"}, {"opencv/resize_nearest_white"}, Want::AtMost, 2.5},
+    {"Magick++ crop+sample / Zmenši handler", {"magick/crop_sample"}, {"handler/Zmensi"}, Want::AtLeast, 20},
     {"Zmenši click to painted / handler", {"click_to_painted/Zmensi"}, {"handler/Zmensi"}},
     {"Filter click to painted / handler", {"click_to_painted/Filter"}, {"handler/Filter"}},
     // What a click costs besides its work: Qt's delivery, the button's and the panel's repaint.
-    {"Zmenši click - handler / peer's - fill",
-     {"click_to_painted/Zmensi", "handler/Zmensi"},
-     {"peer/click_to_painted", "peer/fill"},
-     Want::AtMost,
-     1.2},
-    {"Filter click - handler / peer's - fill",
-     {"click_to_painted/Filter", "handler/Filter"},
-     {"peer/click_to_painted", "peer/fill"},
-     Want::AtMost,
-     1.2},
+    {"Zmenši click - handler / peer's - fill", {"click_to_painted/Zmensi", "handler/Zmensi"},
+        {"peer/click_to_painted", "peer/fill"}, Want::AtMost, 1.2},
+    {"Filter click - handler / peer's - fill", {"click_to_painted/Filter", "handler/Filter"},
+        {"peer/click_to_painted", "peer/fill"}, Want::AtMost, 1.2},
     {"Zmenši handler / memcpy", {"handler/Zmensi"}, {"floor/memcpy_picture"}},
 };
+// clang-format on
 
 std::string CpuModel()
 {
