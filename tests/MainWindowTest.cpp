@@ -15,14 +15,10 @@ namespace {
 
 using reference::Rect;
 
-Rect BoundsOf(const TControl* c)
+Rect BoundsOf(const TPlacedComponent* c)
 {
-    return {c->Left(), c->Top(), c->Width(), c->Height()};
-}
-
-Rect BoundsOf(const TForm* f)
-{
-    return {f->Left(), f->Top(), f->Width(), f->Height()};
+    const TBounds& b = c->Bounds();
+    return {b.Left, b.Top, b.Width, b.Height};
 }
 
 Rect WidgetBoundsOf(const TControl* c)

@@ -76,11 +76,10 @@ TEST_P(PictureReadTest, GivesTheUprightPixels)
     ASSERT_EQ(read.Error, TPictureError::None);
     ASSERT_NE(read.Bitmap, nullptr);
     EXPECT_EQ((std::pair{read.Bitmap->Width, read.Bitmap->Height}), (std::pair{2, 2}));
-    EXPECT_EQ(Pixels(read.Bitmap), Expected);
+    EXPECT_EQ(Pixels(read.Bitmap.get()), Expected);
     const bool inFile =
         read.Bitmap->Bits >= c.File.data() && read.Bitmap->Bits < c.File.data() + c.File.size();
     EXPECT_EQ(inFile, c.InPlace);
-    DeleteObject(read.Bitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureReadTest,

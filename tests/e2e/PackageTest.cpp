@@ -1,5 +1,6 @@
-// What an installation puts on a machine: the install tree of `cmake --install`, and the
-// Debian package installed by apt, started from /usr/bin and removed again.
+// What an installation puts on a machine: the install tree of `cmake --install`, the Debian
+// package as lintian sees it, and the package installed by apt, started from /usr/bin and removed
+// again.
 #include "Pixarta.h"
 #include "Process.h"
 #include "XServer.h"
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kIconSizes[] = {32, 64, 128, 256};
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 const Process::Options kQuiet = [] {
     Process::Options o;
@@ -75,7 +76,51 @@ void ExpectGoodDesktopEntry(const fs::path& entry)
     EXPECT_FALSE(DesktopKey(entry, "Categories").empty());
 }
 
-TEST(InstallTree, HoldsTheProgramItsDesktopEntryAndItsIcons)
+// The icon at `size` by the rule of its making: each pixel is the mean of the drawn pixels it
+// covers, weighted by the area covered and by their alpha. Areas are counted in 1/size of a drawn
+// pixel along each axis, so they are whole numbers.
+std::vector<std::uint32_t> AreaMean(const std::vector<std::uint32_t>& drawn, int size)
+{
+    auto overlap = [size](int i, int k) { // of icon span [i*32, i*32+32) and drawn [k*size, ...)
+        return std::max(0, std::min(i * 32 + 32, k * size + size) - std::max(i * 32, k * size));
+    };
+    std::vector<std::uint32_t> icon(std::size_t(size * size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::int64_t a = 0, r = 0, g = 0, b = 0;
+            for (int ky = 0; ky < 32; ++ky)
+                for (int kx = 0; kx < 32; ++kx) {
+                    const std::uint32_t p = drawn[std::size_t(ky * 32 + kx)];
+                    const std::int64_t w =
+                        std::int64_t(overlap(x, kx)) * overlap(y, ky) * (p >> 24);
+                    a += w;
+                    r += w * (p >> 16 & 0xFF);
+                    g += w * (p >> 8 & 0xFF);
+                    b += w * (p & 0xFF);
+                }
+            const auto mean = [a](std::int64_t sum) {
+                return std::uint32_t((2 * sum + a) / (2 * a));
+            };
+            icon[std::size_t(y * size + x)] =
+                a == 0 ? 0u
+                       : std::uint32_t((2 * a + 32 * 32) / (2 * 32 * 32)) << 24 | mean(r) << 16 |
+                             mean(g) << 8 | mean(b);
+        }
+    return icon;
+}
+
+// Channels apart by more than rounding; under full transparency only the alpha counts.
+bool Differ(std::uint32_t want, std::uint32_t got)
+{
+    if ((want >> 24) == 0 || (got >> 24) == 0)
+        return (want >> 24) != (got >> 24);
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int(want >> shift & 0xFF) - int(got >> shift & 0xFF)) > 1)
+            return true;
+    return false;
+}
+
+TEST(InstallTree, HoldsTheProgramItsManualDesktopEntryMetainfoAndIcons)
 {
     char dir[] = "/tmp/pixarta-prefix-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
@@ -91,6 +136,22 @@ TEST(InstallTree, HoldsTheProgramItsDesktopEntryAndItsIcons)
 
     EXPECT_EQ(access((prefix / "bin/pixarta").c_str(), X_OK), 0);
     ExpectGoodDesktopEntry(prefix / "share/applications/pixarta.desktop");
+    EXPECT_TRUE(fs::exists(prefix / "share/doc/pixarta/changelog.Debian.gz"));
+
+    const fs::path manual = prefix / "share/man/man1/pixarta.1.gz";
+    for (const char* section :
+         {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "\"EXIT STATUS\""})
+        EXPECT_EQ(RunToEnd({"sh", "-c", "gzip -dc \"$0\" | grep -qxF \".SH $1\"", manual.string(),
+                            section},
+                           30s),
+                  0)
+            << manual << " has no section " << section;
+
+    const fs::path metainfo =
+        prefix / "share/metainfo/example.c_seed_7f8d876d.maintainers.pixarta.metainfo.xml";
+    ASSERT_TRUE(fs::exists(metainfo)) << metainfo;
+    EXPECT_EQ(RunToEnd({"appstreamcli", "validate", "--no-net", metainfo.string()}, 60s), 0)
+        << "appstreamcli found errors or warnings in " << metainfo;
 
     const std::vector<std::uint32_t> drawn = LoadIco32(PIXARTA_ICON);
     for (const int size : kIconSizes) {
@@ -100,14 +161,11 @@ TEST(InstallTree, HoldsTheProgramItsDesktopEntryAndItsIcons)
             QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(icon.width(), size) << png;
         ASSERT_EQ(icon.height(), size) << png;
-        // Each icon pixel repeats the drawn one it covers; under the mask only transparency counts.
+        const std::vector<std::uint32_t> want = AreaMean(drawn, size);
         int differing = 0;
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const std::uint32_t want = drawn[std::size_t(y * 32 / size * 32 + x * 32 / size)];
-                const std::uint32_t got = icon.pixel(x, y);
-                differing += want == 0 ? qAlpha(got) != 0 : got != want;
-            }
+            for (int x = 0; x < size; ++x)
+                differing += Differ(want[std::size_t(y * size + x)], icon.pixel(x, y));
         EXPECT_EQ(differing, 0) << png;
     }
 }
@@ -130,6 +188,14 @@ bool PackageInstalled()
                      "dpkg-query -W -f='${Status}' pixarta 2>/dev/null | grep -q 'install ok "
                      "installed'"},
                     30s) == 0;
+}
+
+TEST(DebianPackage, PassesLintianWithoutErrorsOrWarnings)
+{
+    const fs::path deb = NewestDeb(PIXARTA_PACKAGE_DIR);
+    ASSERT_FALSE(deb.empty()) << "no pixarta_*.deb in " << PIXARTA_PACKAGE_DIR;
+    EXPECT_EQ(RunToEnd({"lintian", "--fail-on", "error,warning", deb.string()}, 300s), 0)
+        << "lintian found errors or warnings in " << deb;
 }
 
 TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)

@@ -79,7 +79,9 @@ XServer::XServer()
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
-        const std::string name = ":" + std::to_string(n);
+        // Not ":" + std::to_string(n): GCC 12 at -O3 warns falsely on that (its bug 105651).
+        std::string name = ":";
+        name += std::to_string(n);
         Process::Options options;
         options.passFd = fds[1];
         options.quiet = true;

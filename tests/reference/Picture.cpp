@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace reference {
@@ -39,8 +40,9 @@ Picture Picture::FromBgrx(const std::uint8_t* bits, int width, int height, std::
 
 std::string ToString(const Rect& r)
 {
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ") " + std::to_string(r.width) +
-           "x" + std::to_string(r.height);
+    std::ostringstream s;
+    s << '(' << r.x << ',' << r.y << ") " << r.width << 'x' << r.height;
+    return s.str();
 }
 
 Picture Picture::Crop(const Rect& r) const

@@ -14,8 +14,6 @@ class TComponent : public TObject
 public:
     explicit TComponent(TComponent* Owner);
     ~TComponent() override;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
 
     TComponent* Owner() const { return m_owner; }
     const String& Name() const { return m_name; }

@@ -43,16 +43,27 @@ bool Failing(TGdiCall call)
     return true;
 }
 
+HBITMAP NewBitmap(std::uint8_t* bits, std::ptrdiff_t stride, int width, int height, bool shared,
+                  Storage store)
+{
+    auto bitmap = std::make_unique<BitmapObject>();
+    bitmap->Bits = bits;
+    bitmap->Stride = stride;
+    bitmap->Width = width;
+    bitmap->Height = height;
+    bitmap->Shared = shared;
+    bitmap->Store = std::make_unique<Storage>(std::move(store));
+    return bitmap.release();
+}
+
 // A bitmap over its own pixels.
 HBITMAP Adopt(QImage image)
 {
-    auto* bitmap = new BitmapObject;
-    bitmap->Width = image.width();
-    bitmap->Height = image.height();
-    bitmap->Bits = image.bits();
-    bitmap->Stride = image.bytesPerLine();
-    bitmap->Store = new Storage{std::move(image), {}};
-    return bitmap;
+    std::uint8_t* bits = image.bits();
+    const std::ptrdiff_t stride = image.bytesPerLine();
+    const int width = image.width();
+    const int height = image.height();
+    return NewBitmap(bits, stride, width, height, false, Storage{std::move(image), {}});
 }
 
 // An upright copy with the unused byte set, so that no target takes it for transparency.
@@ -87,15 +98,8 @@ HBITMAP CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, in
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
-    auto* bitmap = new BitmapObject;
-    bitmap->Width = width;
-    bitmap->Height = height;
     // Read-only memory: a write first gives the bitmap pixels of its own.
-    bitmap->Bits = const_cast<std::uint8_t*>(topRow);
-    bitmap->Stride = stride;
-    bitmap->Shared = true;
-    bitmap->Store = new Storage;
-    return bitmap;
+    return NewBitmap(const_cast<std::uint8_t*>(topRow), stride, width, height, true, {});
 }
 
 HBITMAP CreateBitmapFromImage(const QImage& image)
@@ -108,9 +112,6 @@ HBITMAP CreateBitmapFromImage(const QImage& image)
 
 void DeleteObject(HBITMAP bitmap)
 {
-    if (!bitmap)
-        return;
-    delete bitmap->Store;
     delete bitmap;
 }
 

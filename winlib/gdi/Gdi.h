@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR
@@ -23,6 +24,8 @@ struct TRect
     bool operator==(const TRect&) const = default;
 };
 
+struct Storage;
+
 // A bitmap's pixels: rows of 32-bit words 0xXXRRGGBB (blue, green, red, unused byte in memory).
 struct BitmapObject
 {
@@ -31,7 +34,7 @@ struct BitmapObject
     int Width = 0;
     int Height = 0;
     bool Shared = false; // the pixels belong to someone else and are copied before a write
-    struct Storage* Store = nullptr;
+    std::unique_ptr<Storage> Store; // what keeps the pixels and their painted copy
 };
 using HBITMAP = BitmapObject*;
 
@@ -47,6 +50,13 @@ HBITMAP CreateBitmap(int width, int height);
 HBITMAP CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width,
                            int height);
 void DeleteObject(HBITMAP bitmap);
+
+// Owns a bitmap, which goes with DeleteObject.
+struct TDeleteObject
+{
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+};
+using TBitmapHandle = std::unique_ptr<BitmapObject, TDeleteObject>;
 
 HDC CreateCompatibleDC();
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);

@@ -15,14 +15,6 @@ namespace {
 
 } // namespace
 
-TBitmap::TBitmap() = default;
-
-TBitmap::~TBitmap()
-{
-    m_canvas.reset();
-    DeleteObject(m_handle);
-}
-
 TCanvas* TBitmap::Canvas()
 {
     if (!m_canvas) {
@@ -34,18 +26,16 @@ TCanvas* TBitmap::Canvas()
 
 void TBitmap::SetSize(int width, int height)
 {
-    HBITMAP bitmap = CreateBitmap(width, height);
+    TBitmapHandle bitmap(CreateBitmap(width, height));
     if (!bitmap)
         OutOfResources();
     HDC dc = CreateCompatibleDC();
-    if (!dc) {
-        DeleteObject(bitmap);
+    if (!dc)
         OutOfResources();
-    }
-    SelectObject(dc, bitmap);
+    SelectObject(dc, bitmap.get());
     FillRect(dc, TRect{0, 0, width, height}, ColorToRGB(clWhite));
     DeleteDC(dc);
-    Replace(bitmap);
+    Replace(std::move(bitmap));
 }
 
 void TBitmap::LoadFromResourceName(const String& name)
@@ -56,8 +46,7 @@ void TBitmap::LoadFromResourceName(const String& name)
     // Only plainly stored bytes stay in the program's image for as long as the bitmap needs them.
     if (resource.compressionAlgorithm() != QResource::NoCompression)
         throw Exception("Resource " + name + " is compressed");
-    const TPictureRead read =
-        ReadPicture({resource.data(), static_cast<std::size_t>(resource.size())});
+    TPictureRead read = ReadPicture({resource.data(), static_cast<std::size_t>(resource.size())});
     switch (read.Error) {
     case TPictureError::None:
         break;
@@ -66,22 +55,22 @@ void TBitmap::LoadFromResourceName(const String& name)
     case TPictureError::OutOfResources:
         OutOfResources();
     }
-    Replace(read.Bitmap);
+    Replace(std::move(read.Bitmap));
 }
 
-void TBitmap::Replace(HBITMAP handle)
+void TBitmap::Replace(TBitmapHandle handle)
 {
     if (m_canvas)
         m_canvas->FreeHandle();
-    DeleteObject(m_handle);
-    m_handle = handle;
+    m_handle = std::move(handle);
     Changed();
 }
 
 void TBitmap::Draw(TPainter& painter, const TRect& rect)
 {
     if (m_handle)
-        PaintBitmap(painter, m_handle, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+        PaintBitmap(painter, m_handle.get(),
+                    QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
     if (m_canvas)
         m_canvas->PaintDone();
 }

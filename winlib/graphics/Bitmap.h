@@ -10,12 +10,9 @@
 class TBitmap : public TGraphic
 {
 public:
-    TBitmap();
-    ~TBitmap() override;
-
     int Width() const override { return m_handle ? m_handle->Width : 0; }
     int Height() const override { return m_handle ? m_handle->Height : 0; }
-    HBITMAP Handle() const { return m_handle; }
+    HBITMAP Handle() const { return m_handle.get(); }
     TCanvas* Canvas();
 
     // Replaces the pixels with white ones of the new size.
@@ -26,8 +23,8 @@ public:
     void Draw(TPainter& painter, const TRect& rect) override;
 
 private:
-    void Replace(HBITMAP handle);
+    void Replace(TBitmapHandle handle);
 
-    HBITMAP m_handle = nullptr;
-    std::unique_ptr<TCanvas> m_canvas;
+    TBitmapHandle m_handle;
+    std::unique_ptr<TCanvas> m_canvas; // goes before the bitmap it draws on
 };

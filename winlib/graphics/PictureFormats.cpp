@@ -13,7 +13,7 @@ using TFile = std::span<const std::uint8_t>;
 
 TPictureRead Created(HBITMAP bitmap)
 {
-    return {bitmap, bitmap ? TPictureError::None : TPictureError::OutOfResources};
+    return {TBitmapHandle(bitmap), bitmap ? TPictureError::None : TPictureError::OutOfResources};
 }
 
 std::uint32_t ReadLE32(const std::uint8_t* p)
@@ -65,7 +65,7 @@ TPictureRead ReadBmp(TFile file)
     }
     QImage decoded;
     if (!decoded.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"))
-        return {nullptr, TPictureError::NotAPicture};
+        return {{}, TPictureError::NotAPicture};
     return Created(CreateBitmapFromImage(decoded));
 }
 
@@ -88,7 +88,7 @@ TPictureRead ReadPicture(TFile file)
         if (file.size() >= format.Signature.size() &&
             std::equal(format.Signature.begin(), format.Signature.end(), file.begin()))
             return format.Read(file);
-    return {nullptr, TPictureError::NotAPicture};
+    return {{}, TPictureError::NotAPicture};
 }
 
 String PictureFormatNames()

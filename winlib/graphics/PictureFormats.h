@@ -18,7 +18,7 @@ enum class TPictureError
 
 struct TPictureRead
 {
-    HBITMAP Bitmap = nullptr; // the caller's to delete
+    TBitmapHandle Bitmap;
     TPictureError Error = TPictureError::None;
 };
 
