@@ -2,6 +2,7 @@
 #include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/Application.h"
 #include "winlib/forms/FormBridge.h"
+#include "winlib/forms/FrameFit.h"
 #include "winlib/graphics/FontBridge.h"
 #include "winlib/streaming/Reader.h"
 
@@ -135,6 +136,8 @@ void TForm::Show()
     m_widget->move(Left(), Top());
     m_widget->resize(Width(), Height());
     m_widget->setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
+    if (m_windowState == TWindowState::wsNormal && !m_frameFit)
+        m_frameFit = std::make_unique<TFrameFit>(*m_widget, QSize(Width(), Height()));
     switch (m_windowState) {
     case TWindowState::wsNormal:
         m_widget->show();
@@ -146,6 +149,8 @@ void TForm::Show()
         m_widget->showMaximized();
         break;
     }
+    if (m_frameFit)
+        m_frameFit->Shown();
 }
 
 void TForm::Close()
@@ -156,16 +161,6 @@ void TForm::Close()
 bool TForm::Visible() const
 {
     return m_widget->isVisible();
-}
-
-void TForm::FrameKnown()
-{
-    m_frameFitted = true;
-    if (m_windowState != TWindowState::wsNormal)
-        return;
-    const QSize frame = m_widget->frameGeometry().size() - m_widget->size();
-    if (frame.width() > 0 || frame.height() > 0)
-        m_widget->resize(Width() - frame.width(), Height() - frame.height());
 }
 
 void TForm::Activated()

@@ -11,6 +11,7 @@
 
 class TControl;
 class TFormWidget; // the form's window on Qt: FormBridge.h
+class TFrameFit;
 
 enum class TWindowState
 {
@@ -83,11 +84,11 @@ private:
     void ApplyColor();
 
     friend class TFormWidget;
-    void FrameKnown();
     void Activated();
     void Closed();
 
     std::unique_ptr<TFormWidget> m_widget;
+    std::unique_ptr<TFrameFit> m_frameFit;
     String m_className;
     std::vector<TControl*> m_controls;
     TColor m_color = clBtnFace;
@@ -96,7 +97,6 @@ private:
     int m_textHeight = 13;
     bool m_scaled = true;
     bool m_oldCreateOrder = false;
-    bool m_frameFitted = false;
     bool m_showWithoutActivating = false;
     TWindowState m_windowState = TWindowState::wsNormal;
 };

@@ -15,13 +15,6 @@ public:
     explicit TFormWidget(TForm& form) : m_form(form) {}
 
 protected:
-    void moveEvent(QMoveEvent* event) override
-    {
-        QWidget::moveEvent(event);
-        if (!m_form.m_frameFitted && isVisible())
-            m_form.FrameKnown();
-    }
-
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
