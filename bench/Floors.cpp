@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "rtl/Random.h"
+#include "tests/reference/Rules.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,25 @@ double DrawChainThroughMemory()
     });
 }
 
+// "Filter" on plain arrays, by its rules: what the pixel path would cost with no canvas between.
+double FilterOnArrays(std::vector<std::uint32_t>& target)
+{
+    const Bench::Picture& source = Bench::Portrait();
+    const auto width = unsigned(source.width);
+    const auto height = unsigned(source.height);
+    const std::uint32_t* pixels = source.pixels.data();
+    std::uint32_t* to = target.data();
+    return Bench::Timed([&] {
+        reference::ForEachFilterSource(
+            source.width, source.height, [](int n) { return RandomBelow(n); },
+            [=](int col, int row, int x, int y) {
+                const bool inside = unsigned(x) < width && unsigned(y) < height;
+                to[row * width + col] = inside ? pixels[unsigned(y) * width + unsigned(x)] : 0;
+            });
+        benchmark::DoNotOptimize(to);
+    });
+}
+
 } // namespace
 
 void Bench::RegisterFloors()
@@ -56,4 +76,8 @@ void Bench::RegisterFloors()
             });
     AddCase("floor/RandomBelow8_chain", DrawChain);
     AddCase("floor/RandomBelow8_chain_through_memory", DrawChainThroughMemory);
+    AddCase("floor/filter_on_arrays",
+            [target = std::vector<std::uint32_t>(Portrait().pixels.size())]() mutable {
+                return FilterOnArrays(target);
+            });
 }

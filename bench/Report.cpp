@@ -25,6 +25,7 @@ constexpr Case cases[] = {
     {"floor/memcpy_picture", "memcpy of the picture's 519,044 bytes"},
     {"floor/RandomBelow8_chain", "259,522 RandomBelow(8) draws"},
     {"floor/RandomBelow8_chain_through_memory", "the same, state through memory"},
+    {"floor/filter_on_arrays", "Filter's rules on plain arrays"},
     {"opencv/resize_nearest_white", "OpenCV nearest resize into white"},
     {"opencv/map_remap", "OpenCV map from the generator + remap"},
     {"magick/crop_sample", "Magick++ crop 288x448 + sample 50%"},
@@ -37,6 +38,8 @@ constexpr Case cases[] = {
 constexpr Ratio ratios[] = {
     {"Filter handler / draw chain", {"handler/Filter"}, {"floor/RandomBelow8_chain"}, Want::AtMost, 1.35},
     {"Filter handler / chain through memory", {"handler/Filter"}, {"floor/RandomBelow8_chain_through_memory"}},
+    {"Filter on plain arrays / draw chain", {"floor/filter_on_arrays"}, {"floor/RandomBelow8_chain"}},
+    {"Filter handler / on plain arrays", {"handler/Filter"}, {"floor/filter_on_arrays"}},
     {"Filter handler / OpenCV map+remap", {"handler/Filter"}, {"opencv/map_remap"}, Want::AtMost, 0.8},
     {"Magick++ spread / Filter handler", {"magick/spread4"}, {"handler/Filter"}, Want::AtLeast, 40},
     {"GEGL noise-spread / Filter handler", {"gegl/noise_spread4"}, {"handler/Filter"}},
