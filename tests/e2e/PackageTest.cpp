@@ -64,7 +64,8 @@ std::string DesktopKey(const fs::path& entry, const std::string& key)
     return {};
 }
 
-// The entry validates and names the program, its icon and the window class it will show.
+// The entry validates and names the program, its icon, the window class it will show and the
+// words a desktop search finds it by.
 void ExpectGoodDesktopEntry(const fs::path& entry)
 {
     ASSERT_TRUE(fs::exists(entry)) << entry;
@@ -74,6 +75,7 @@ void ExpectGoodDesktopEntry(const fs::path& entry)
     EXPECT_FALSE(DesktopKey(entry, "Name").empty());
     EXPECT_FALSE(DesktopKey(entry, "Comment").empty());
     EXPECT_FALSE(DesktopKey(entry, "Categories").empty());
+    EXPECT_FALSE(DesktopKey(entry, "Keywords").empty());
 }
 
 // The icon at `size` by the rule of its making: each pixel is the mean of the drawn pixels it
