@@ -3,8 +3,12 @@
 #include "Report.h"
 #include "tests/reference/Picture.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,27 @@ using reference::Portrait;
 const Picture& ShrinkResult();
 const Picture& FilterFirstResult();
 
+// One run of a case: its seconds, or nothing when it failed to do its work. What the case does
+// to settle between runs is not timed.
+using TimedRun = std::function<std::optional<double>()>;
+
+// The seconds of the work, with everything it wrote in memory before the clock stops.
+template <class Work>
+double Timed(Work&& work)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Registers the case with Google Benchmark and keeps it for the ratios.
+void AddCase(const std::string& name, TimedRun run);
+// One benchmark for each ratio whose cases are all there. Within each of its iterations the
+// ratio's cases run in turn, so that a busy spell of the machine falls on all of them alike; its
+// counter "ratio" is the ratio over one repetition.
+void RegisterRatios();
+
 // A check gives the difference of the peer's picture from the program's, empty when they agree.
 void AddCheck(std::string name, std::function<std::string()> check);
 std::vector<CheckResult> RunChecks();
@@ -35,9 +60,10 @@ MemoryFigures MeasureClickMemory(int clicks);
 void CaptureResults();
 void RegisterWindowCases();
 
+void RegisterPeerWindow();
 void RegisterFloors();
 void RegisterMagickPeer();
 void RegisterOpenCvPeer();
 void RegisterGeglPeer();
 
-}
+} // namespace Bench

@@ -10,8 +10,8 @@ namespace {
 Magick::Image Source()
 {
     const Bench::Picture& picture = Bench::Portrait();
-    Magick::Image image(std::size_t(picture.width), std::size_t(picture.height), "BGRP", Magick::CharPixel,
-        picture.Bytes());
+    Magick::Image image(std::size_t(picture.width), std::size_t(picture.height), "BGRP",
+                        Magick::CharPixel, picture.Bytes());
     return image;
 }
 
@@ -24,47 +24,43 @@ Magick::Image CropAndSample(const Magick::Image& source)
     return image;
 }
 
-void CropSample(benchmark::State& state)
-{
-    const Magick::Image source = Source();
-    for (auto _ : state) {
-        Magick::Image result = CropAndSample(source);
-        benchmark::DoNotOptimize(result);
-    }
-}
-
-void Spread(benchmark::State& state)
-{
-    const Magick::Image source = Source();
-    for (auto _ : state) {
-        Magick::Image result = source;
-        result.spread(4);
-        benchmark::DoNotOptimize(result);
-    }
-}
-
 std::string CropSampleDifference()
 {
     Magick::Image result = CropAndSample(Source());
     const int width = int(result.columns());
     const int height = int(result.rows());
     std::vector<std::uint8_t> bits(std::size_t(width) * std::size_t(height) * 4);
-    result.write(0, 0, std::size_t(width), std::size_t(height), "BGRP", Magick::CharPixel, bits.data());
+    result.write(0, 0, std::size_t(width), std::size_t(height), "BGRP", Magick::CharPixel,
+                 bits.data());
     const Bench::Picture& shrunk = Bench::ShrinkResult();
     if (width != shrunk.width / 2 || height != shrunk.height / 2)
-        return "size " + std::to_string(width) + "x" + std::to_string(height) + ", expected half the panel's";
-    return Bench::AreaDifference(Bench::Picture::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk,
-        width, height);
+        return "size " + std::to_string(width) + "x" + std::to_string(height) +
+               ", expected half the panel's";
+    return Bench::AreaDifference(
+        Bench::Picture::FromBgrx(bits.data(), width, height, std::size_t(width) * 4), shrunk, width,
+        height);
 }
 
-}
+} // namespace
 
 void Bench::RegisterMagickPeer()
 {
     Magick::InitializeMagick(nullptr);
     // The program draws on one thread; so do the peers.
     Magick::ResourceLimits::thread(1);
-    benchmark::RegisterBenchmark("magick/crop_sample", CropSample)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("magick/spread4", Spread)->Unit(benchmark::kMicrosecond);
+    const Magick::Image source = Source();
+    AddCase("magick/crop_sample", [source] {
+        return Timed([&] {
+            Magick::Image result = CropAndSample(source);
+            benchmark::DoNotOptimize(result);
+        });
+    });
+    AddCase("magick/spread4", [source] {
+        return Timed([&] {
+            Magick::Image result = source;
+            result.spread(4);
+            benchmark::DoNotOptimize(result);
+        });
+    });
     AddCheck("Magick++ crop+sample = Zmenši's copied area", CropSampleDifference);
 }

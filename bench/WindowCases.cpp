@@ -1,30 +1,31 @@
 #include "Bench.h"
 
 #include "rtl/Random.h"
+#include "tests/reference/Layout.h"
 #include "ui/Unit1.h"
 #include "winlib/controls/ControlBridge.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Counts the result panel's paint events, to know that a click's result was painted.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
-    explicit PaintCounter(QObject* watched)
-        : QObject(watched)
+    explicit PaintCounter(QObject* watched) : QObject(watched)
     {
         watched->installEventFilter(this);
     }
@@ -43,8 +44,6 @@ private:
     int m_count = 0;
 };
 
-PaintCounter* Painted = nullptr;
-
 // What the event loop does between two clicks: repaint what changed, then go idle, where the
 // canvases give their device contexts back.
 void Settle()
@@ -58,38 +57,53 @@ void Click(TButton* button)
     QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
 }
 
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
 // The handler as a click runs it: through the button's OnClick, canvas fetches included.
-void HandlerAlone(benchmark::State& state, TButton* button)
+double HandlerAlone(TButton* button)
 {
-    for (auto _ : state) {
-        const auto begin = Clock::now();
-        button->Click();
-        state.SetIterationTime(Seconds(begin, Clock::now()));
-        Settle();
-    }
+    const double seconds = Bench::Timed([&] { button->Click(); });
+    Settle();
+    return seconds;
 }
 
-// The click delivered through Qt, then the event loop's repaint of the panel.
-void ClickToPainted(benchmark::State& state, TButton* button)
+// The click delivered through Qt, then the event loop's repaint of the panel; nothing when the
+// panel was not painted.
+std::optional<double> ClickToPainted(QWidget* button, const PaintCounter& painted)
 {
-    for (auto _ : state) {
-        const int paintsBefore = Painted->Count();
-        const auto begin = Clock::now();
-        Click(button);
+    const int paintsBefore = painted.Count();
+    const double seconds = Bench::Timed([&] {
+        QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
-        state.SetIterationTime(Seconds(begin, Clock::now()));
-        TCanvas::FreeMemoryContexts();
-        if (Painted->Count() == paintsBefore) {
-            state.SkipWithError("the panel was not painted");
-            break;
-        }
-    }
+    });
+    TCanvas::FreeMemoryContexts();
+    if (painted.Count() == paintsBefore)
+        return std::nullopt;
+    return seconds;
 }
+
+// The peer of a click: the least a Qt window does to show a new picture of the result panel's
+// size. Its button fills the picture natively and has the widget that shows it repainted.
+class PeerPanel : public QWidget
+{
+public:
+    explicit PeerPanel(QWidget* parent) : QWidget(parent) {}
+
+    void Fill()
+    {
+        m_picture.fill(Qt::white);
+        benchmark::DoNotOptimize(m_picture.constBits());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_picture);
+    }
+
+private:
+    QImage m_picture{reference::layout::kImage2.width, reference::layout::kImage2.height,
+                     QImage::Format_RGB32};
+};
 
 double ResidentKiB()
 {
@@ -104,7 +118,8 @@ double ResidentKiB()
 Bench::Picture ResultPanel()
 {
     TCanvas* canvas = Form1->Image2->Canvas();
-    Bench::Picture panel = Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
+    Bench::Picture panel =
+        Bench::Picture::Filled(Form1->Image2->Width(), Form1->Image2->Height(), 0);
     for (int y = 0; y < panel.height; ++y)
         for (int x = 0; x < panel.width; ++x) {
             panel.Set(x, y, reference::SwapRedBlue(std::uint32_t(canvas->Pixels(x, y))));
@@ -115,11 +130,11 @@ Bench::Picture ResultPanel()
 Bench::Picture Shrunk;
 Bench::Picture Filtered;
 
-}
+} // namespace
 
 MemoryFigures Bench::MeasureClickMemory(int clicks)
 {
-    MemoryFigures figures { std::min(10, clicks), clicks, 0, 0 };
+    MemoryFigures figures{std::min(10, clicks), clicks, 0, 0};
     for (int i = 0; i < figures.totalClicks; ++i) {
         Click(i % 2 ? Form1->Button2 : Form1->Button1);
         Settle();
@@ -143,22 +158,52 @@ void Bench::CaptureResults()
     RandomState = saved;
 }
 
-const Bench::Picture& Bench::ShrinkResult() { return Shrunk; }
-const Bench::Picture& Bench::FilterFirstResult() { return Filtered; }
+const Bench::Picture& Bench::ShrinkResult()
+{
+    return Shrunk;
+}
+const Bench::Picture& Bench::FilterFirstResult()
+{
+    return Filtered;
+}
 
 void Bench::RegisterWindowCases()
 {
-    Painted = new PaintCounter(WidgetOf(*Form1->Image2));
-    const struct {
+    const auto* painted = new PaintCounter(WidgetOf(*Form1->Image2));
+    const struct
+    {
         const char* command;
         TButton* button;
-    } commands[] = { { "Zmensi", Form1->Button1 }, { "Filter", Form1->Button2 } };
+    } commands[] = {{"Zmensi", Form1->Button1}, {"Filter", Form1->Button2}};
     for (const auto& c : commands) {
-        benchmark::RegisterBenchmark((std::string("handler/") + c.command).c_str(), HandlerAlone, c.button)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("click_to_painted/") + c.command).c_str(), ClickToPainted, c.button)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        AddCase(std::string("handler/") + c.command,
+                [button = c.button] { return HandlerAlone(button); });
+        AddCase(
+            std::string("click_to_painted/") + c.command,
+            [button = WidgetOf(*c.button), painted] { return ClickToPainted(button, *painted); });
     }
+}
+
+void Bench::RegisterPeerWindow()
+{
+    using namespace reference::layout;
+    // Laid out as the program's window, and like it never destroyed before the process ends.
+    static QWidget* window = new QWidget;
+    window->setWindowTitle("peer");
+    window->resize(kWindow.width, kWindow.height);
+    auto* button = new QPushButton("Zmenši", window);
+    button->setGeometry(kZmensi.x, kZmensi.y, kZmensi.width, kZmensi.height);
+    auto* panel = new PeerPanel(window);
+    panel->setGeometry(kImage2.x, kImage2.y, kImage2.width, kImage2.height);
+    QObject::connect(button, &QPushButton::clicked, panel, [panel] {
+        panel->Fill();
+        panel->update();
+    });
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return;
+    const auto* painted = new PaintCounter(panel);
+    AddCase("peer/click_to_painted",
+            [button, painted] { return ClickToPainted(button, *painted); });
+    AddCase("peer/fill", [panel] { return Timed([&] { panel->Fill(); }); });
 }

@@ -25,14 +25,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Defaults that keep the whole run short; flags given on the command line come later and win.
-    std::vector<char*> args { argv[0] };
+    std::vector<char*> args{argv[0]};
     char repetitions[] = "--benchmark_repetitions=10";
     char minTime[] = "--benchmark_min_time=0.1";
     char aggregates[] = "--benchmark_display_aggregates_only=true";
     // Repetitions of all cases in random order, so that a busy spell of the host falls on
     // numerator and denominator of a ratio alike.
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.end(), { repetitions, minTime, aggregates, interleaving });
+    args.insert(args.end(), {repetitions, minTime, aggregates, interleaving});
     // --clicks=N sets the length of the memory run (0 leaves it out); the rest goes to the library.
     int clicks = 1000;
     for (int i = 1; i < argc; ++i) {
@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     Bench::CaptureResults();
 
     Bench::RegisterWindowCases();
+    Bench::RegisterPeerWindow();
     Bench::RegisterFloors();
 #ifdef PIXARTA_BENCH_OPENCV
     Bench::RegisterOpenCvPeer();
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
 #ifdef PIXARTA_BENCH_GEGL
     Bench::RegisterGeglPeer();
 #endif
+    Bench::RegisterRatios();
     const std::vector<CheckResult> checks = Bench::RunChecks();
 
     MedianReporter reporter;
@@ -80,5 +82,8 @@ int main(int argc, char** argv)
     PrintTable(reporter, checks, memory ? &*memory : nullptr);
     benchmark::Shutdown();
     // A peer that no longer draws what the program draws is a fault, unlike any figure.
-    return std::all_of(checks.begin(), checks.end(), [](const CheckResult& c) { return c.difference.empty(); }) ? 0 : 1;
+    return std::all_of(checks.begin(), checks.end(),
+                       [](const CheckResult& c) { return c.difference.empty(); })
+               ? 0
+               : 1;
 }

@@ -1,3 +1,4 @@
+#include "tests/reference/Picture.h"
 #include "winlib/controls/Image.h"
 #include "winlib/gdi/GdiFaults.h"
 #include "winlib/graphics/Bitmap.h"
@@ -6,6 +7,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QResource>
+
+#include <functional>
 
 namespace {
 
@@ -146,6 +150,63 @@ TEST(CanvasTest, ChangesAreReportedOnceUntilPainted)
     canvas.SetPixels(-1, -1, 0); // even a write outside marks the picture changed
     EXPECT_EQ(reports, 2);
 }
+
+namespace {
+
+struct TInPlaceWriteCase
+{
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+    int X; // where the drawing shows
+    int Y;
+    TColor Drawn;
+};
+
+void PrintTo(const TInPlaceWriteCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CanvasInPlaceTest : public testing::TestWithParam<TInPlaceWriteCase>
+{
+};
+
+} // namespace
+
+// The program's picture is read where it lies in the program's image; the first drawing on it
+// gives the bitmap pixels of its own, which every later read sees.
+TEST_P(CanvasInPlaceTest, DrawingOnAPictureReadInPlaceCopiesItFirst)
+{
+    const TInPlaceWriteCase& c = GetParam();
+    const QResource resource(":/portrait.bmp");
+    const std::vector<std::uint8_t> file(resource.data(), resource.data() + resource.size());
+    const reference::Picture& portrait = reference::Portrait();
+    const auto read = [](TCanvas& canvas, int x, int y) {
+        return reference::SwapRedBlue(static_cast<std::uint32_t>(canvas.Pixels(x, y)));
+    };
+    TBitmap bitmap;
+    bitmap.LoadFromResourceName("portrait.bmp");
+    TCanvas& canvas = *bitmap.Canvas();
+    ASSERT_EQ(read(canvas, c.X, c.Y), portrait.At(c.X, c.Y)); // a read before, in place
+    ASSERT_NE(static_cast<std::uint32_t>(c.Drawn), reference::SwapRedBlue(portrait.At(c.X, c.Y)));
+
+    c.Draw(canvas);
+    EXPECT_EQ(canvas.Pixels(c.X, c.Y), c.Drawn);
+    for (auto [x, y] : {std::pair{0, 0}, {288, 0}, {0, 448}, {288, 448}})
+        EXPECT_EQ(read(canvas, x, y), portrait.At(x, y)) << x << ", " << y;
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), resource.data())); // the program's own bytes
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasInPlaceTest,
+    testing::Values(TInPlaceWriteCase{"Pixel", [](TCanvas& c) { c.SetPixels(10, 20, 0x123456); },
+                                      10, 20, 0x123456},
+                    TInPlaceWriteCase{"Fill",
+                                      [](TCanvas& c) {
+                                          c.FillRect(TRect{100, 200, 150, 250});
+                                      },
+                                      149, 249, clWhite}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 namespace {
 

@@ -10,18 +10,20 @@
 
 namespace e2e {
 
-Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::string& binary)
-    : m_server(server)
+Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::string& binary,
+                 const Options& options)
+    : m_server(server), m_screen(options.screen ? *options.screen : server), m_scale(options.scale)
 {
     // A runtime directory of its own keeps parallel runs from sharing (and Qt from warning).
     char dir[] = "/tmp/pixarta-runtime-XXXXXX";
     if (!mkdtemp(dir))
         throw std::runtime_error("mkdtemp failed");
     m_runtimeDir = dir;
-    Process::Options options;
-    options.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
-    options.unsetEnv = {"QT_QPA_PLATFORM"};
-    m_process = std::make_unique<Process>(std::vector<std::string>{binary}, options);
+    Process::Options run;
+    run.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
+    run.setEnv.insert(run.setEnv.end(), options.setEnv.begin(), options.setEnv.end());
+    run.unsetEnv = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_FONT_DPI"};
+    m_process = std::make_unique<Process>(std::vector<std::string>{binary}, run);
 
     std::vector<XWindow> windows;
     WaitUntil(
@@ -65,13 +67,14 @@ std::optional<Rect> Pixarta::Frame() const
 Picture Pixarta::CaptureInClient(const Rect& r) const
 {
     const Rect client = Client();
-    return m_server.Capture(r.MovedBy(client.x, client.y));
+    const int s = m_scale;
+    return m_screen.Capture({client.x + r.x * s, client.y + r.y * s, r.width * s, r.height * s});
 }
 
 void Pixarta::Click(const Rect& control) const
 {
     const Rect client = Client();
-    m_server.Click(client.x + control.CenterX(), client.y + control.CenterY());
+    m_screen.Click(client.x + control.CenterX() * m_scale, client.y + control.CenterY() * m_scale);
 }
 
 std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
@@ -84,6 +87,7 @@ std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
     constexpr int kSettledReads = 3;
     constexpr auto kUnchangedGrace = std::chrono::seconds(5);
 
+    const Picture wanted = reference::Enlarged(expected, m_scale);
     const Picture before = CaptureInClient(control);
     if (action)
         action();
@@ -92,7 +96,7 @@ std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
     int alike = 1;
     for (;;) {
         Picture shown = CaptureInClient(control);
-        const std::string difference = reference::Difference(shown, expected);
+        const std::string difference = reference::Difference(shown, wanted);
         if (difference.empty())
             return {};
         const auto waited = std::chrono::steady_clock::now() - start;

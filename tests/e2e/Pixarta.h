@@ -9,10 +9,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
 namespace layout = reference::layout;
+
+// How a test runs the program.
+struct PixartaOptions
+{
+    std::vector<std::string> setEnv; // "NAME=value", for the program
+    // Device pixels per layout pixel: the areas and pictures of the layout are taken this
+    // many times larger, each pixel a block.
+    int scale = 1;
+    // Where the window's pixels are read and input goes, when not on the program's own
+    // server: the screen a compositor draws Xwayland's windows on.
+    const XServer* screen = nullptr;
+};
 
 // One run of the program on a test's X server, seen and driven only through that server.
 class Pixarta
@@ -20,8 +33,11 @@ class Pixarta
 public:
     static constexpr std::chrono::seconds kPatience{30};
 
+    using Options = PixartaOptions;
+
     // Starts the binary and returns once its window shows the built-in picture.
-    Pixarta(const XServer& server, const Picture& portrait, const std::string& binary);
+    Pixarta(const XServer& server, const Picture& portrait, const std::string& binary,
+            const Options& options = {});
     ~Pixarta();
 
     const Process& Proc() const { return *m_process; }
@@ -29,6 +45,7 @@ public:
     Rect Client() const;
     // The outer rectangle with the window manager's frame, once the manager has published it.
     std::optional<Rect> Frame() const;
+    // The area of the layout, read from the screen in device pixels.
     Picture CaptureInClient(const Rect& r) const;
 
     // A click in the middle of a control. The pointer stays there: moved away at once, the
@@ -45,6 +62,8 @@ public:
 
 private:
     const XServer& m_server;
+    const XServer& m_screen;
+    int m_scale = 1;
     std::string m_runtimeDir;
     std::unique_ptr<Process> m_process;
     XWindow m_window = 0;

@@ -94,10 +94,16 @@ void Process::Stop()
 {
     if (m_pid <= 0 || !Running())
         return;
-    kill(m_pid, SIGTERM);
+    // The child leads a process group of its own; helpers it started (a session bus, say) go
+    // with it.
+    const auto signal = [this](int number) {
+        if (kill(-m_pid, number) != 0)
+            kill(m_pid, number);
+    };
+    signal(SIGTERM);
     if (WaitExit(std::chrono::seconds(3)))
         return;
-    kill(m_pid, SIGKILL);
+    signal(SIGKILL);
     int status = 0;
     wait4(m_pid, &status, 0, &m_usage);
     m_status = status;

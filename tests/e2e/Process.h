@@ -33,7 +33,7 @@ public:
     bool Running();
     // The wait status once the process has ended within the timeout.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
-    // SIGTERM, then SIGKILL if it lingers; reaps it.
+    // SIGTERM to its process group, then SIGKILL if it lingers; reaps it.
     void Stop();
     // What the kernel counted for the process (its peak resident size, for one); zero until it has
     // ended and been reaped.

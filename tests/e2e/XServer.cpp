@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -68,7 +69,9 @@ int MaskShift(unsigned long mask)
 
 } // namespace
 
-XServer::XServer()
+XServer::XServer() : XServer(Size{}) {}
+
+XServer::XServer(Size screen)
 {
     // Parallel tests each take their own number; starting from the pid spreads them, and a
     // number lost to a race is noticed by Xvfb itself (it exits), so the next one is tried.
@@ -87,7 +90,9 @@ XServer::XServer()
         options.quiet = true;
         auto xvfb = std::make_unique<Process>(
             std::vector<std::string>{"Xvfb", name, "-displayfd", "3", "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                     std::to_string(screen.width) + "x" +
+                                         std::to_string(screen.height) + "x24",
+                                     "-nolisten", "tcp", "-noreset"},
             options);
         close(fds[1]);
         const bool ready = AwaitReady(fds[0], std::chrono::seconds(10));
@@ -102,16 +107,39 @@ XServer::XServer()
     }
     if (!m_display)
         throw std::runtime_error("could not start Xvfb on a free display");
+    Prepare();
+}
+
+XServer::XServer(const std::string& display) : m_name(display)
+{
+    m_display = XOpenDisplay(display.c_str());
+    if (!m_display)
+        throw std::runtime_error("cannot open display " + display);
+    Prepare();
+}
+
+void XServer::Prepare() const
+{
     XSetErrorHandler(IgnoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
-        throw std::runtime_error("Xvfb offers no XTest");
+        throw std::runtime_error(m_name + " offers no XTest");
 }
 
 XServer::~XServer()
 {
     if (m_display)
         XCloseDisplay(m_display);
+}
+
+int XServer::Width() const
+{
+    return DisplayWidth(m_display, DefaultScreen(m_display));
+}
+
+int XServer::Height() const
+{
+    return DisplayHeight(m_display, DefaultScreen(m_display));
 }
 
 Window XServer::Root() const
@@ -363,39 +391,55 @@ void XServer::RequestClientSize(Window w, int width, int height) const
     XSync(m_display, False);
 }
 
-WindowManager::WindowManager(const XServer& server)
+WindowManager::WindowManager(const XServer& server, const std::string& name)
 {
-    char dir[] = "/tmp/pixarta-openbox-XXXXXX";
+    char dir[] = "/tmp/pixarta-wm-XXXXXX";
     if (!mkdtemp(dir))
         throw std::runtime_error("mkdtemp failed");
-    m_configDir = dir;
-    // Windows appear where they ask to and take the focus, as on a usual desktop.
-    std::ofstream(m_configDir + "/rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+    m_home = dir;
+    std::vector<std::string> command;
+    if (name == "openbox") {
+        // Windows appear where they ask to and take the focus, as on a usual desktop.
+        std::ofstream(m_home + "/rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
   <desktops><number>1</number></desktops>
 </openbox_config>
 )";
+        command = {"openbox", "--sm-disable", "--config-file", m_home + "/rc.xml"};
+    } else if (name == "xfwm4") {
+        command = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    } else {
+        command = {name};
+    }
     Process::Options options;
-    options.setEnv = {"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=" + m_configDir,
-                      "XDG_CACHE_HOME=" + m_configDir, "XDG_DATA_HOME=" + m_configDir};
+    options.setEnv = {"DISPLAY=" + server.Name(),  "HOME=" + m_home,
+                      "XDG_CONFIG_HOME=" + m_home, "XDG_CACHE_HOME=" + m_home,
+                      "XDG_DATA_HOME=" + m_home,   "NO_AT_BRIDGE=1"};
     options.quiet = true;
-    m_openbox = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable",
-                                                                   "--config-file",
-                                                                   m_configDir + "/rc.xml"},
-                                          options);
-    if (!WaitUntil([&] { return server.HasWindowManager() || !m_openbox->Running(); },
+    m_process = std::make_unique<Process>(command, options);
+    if (!WaitUntil([&] { return server.HasWindowManager() || !m_process->Running(); },
                    std::chrono::seconds(10)) ||
-        !m_openbox->Running() || !server.ManagerTakesWindows(std::chrono::seconds(10)))
-        throw std::runtime_error("openbox did not come up");
+        !m_process->Running() || !server.ManagerTakesWindows(std::chrono::seconds(10)))
+        throw std::runtime_error(name + " did not come up");
 }
 
 WindowManager::~WindowManager()
 {
-    m_openbox->Stop();
+    m_process->Stop();
     std::error_code ec;
-    std::filesystem::remove_all(m_configDir, ec);
+    std::filesystem::remove_all(m_home, ec);
+}
+
+bool Installed(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
 }
 
 } // namespace e2e

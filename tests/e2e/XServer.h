@@ -25,12 +25,22 @@ using XWindow = unsigned long; // Xlib's Window
 class XServer
 {
 public:
-    XServer();
+    struct Size
+    {
+        int width = 1280;
+        int height = 1024;
+    };
+    XServer(); // 1280 × 1024
+    explicit XServer(Size screen);
+    // A connection to a server that someone else runs (Xwayland under a compositor).
+    explicit XServer(const std::string& display);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     const std::string& Name() const { return m_name; }
+    int Width() const;
+    int Height() const;
     _XDisplay* Dpy() const { return m_display; }
     XWindow Root() const;
 
@@ -61,6 +71,7 @@ public:
     void RequestClientSize(XWindow w, int width, int height) const;
 
 private:
+    void Prepare() const;
     unsigned long Intern(const char* name) const; // an Atom
 
     std::unique_ptr<Process> m_xvfb;
@@ -68,18 +79,23 @@ private:
     _XDisplay* m_display = nullptr;
 };
 
-// openbox on the given server, with a configuration of its own that places windows where they ask.
+// A window manager on the given server, with a home of its own: openbox (configured to place
+// windows where they ask), icewm, fluxbox or xfwm4 (on a session bus of its own, for its
+// settings, and without its compositor).
 class WindowManager
 {
 public:
-    explicit WindowManager(const XServer& server);
+    explicit WindowManager(const XServer& server, const std::string& name = "openbox");
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
 private:
-    std::string m_configDir;
-    std::unique_ptr<Process> m_openbox;
+    std::string m_home;
+    std::unique_ptr<Process> m_process;
 };
+
+// Whether the program is on PATH, for tests that skip a set-up the machine lacks.
+bool Installed(const std::string& program);
 
 } // namespace e2e

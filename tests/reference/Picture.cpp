@@ -45,6 +45,15 @@ std::string ToString(const Rect& r)
     return s.str();
 }
 
+Picture Enlarged(const Picture& p, int factor)
+{
+    Picture big = Picture::Filled(p.width * factor, p.height * factor, 0);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            big.Set(x, y, p.At(x / factor, y / factor));
+    return big;
+}
+
 Picture Picture::Crop(const Rect& r) const
 {
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > width ||

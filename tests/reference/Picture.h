@@ -82,6 +82,9 @@ Picture LoadBmp32(const std::string& path);
 // The program's portrait, read from its file once.
 const Picture& Portrait();
 
+// Each pixel as a factor × factor block, as a screen scaled by a whole factor shows a picture.
+Picture Enlarged(const Picture& p, int factor);
+
 // Empty when both are equal; else how many pixels differ, and where the first ones are with
 // both colours in hex.
 std::string Difference(const Picture& actual, const Picture& expected);

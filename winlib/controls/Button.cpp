@@ -31,6 +31,7 @@ void TButton::SetCaption(const String& caption)
 {
     ButtonOf(*this)->setText(QString::fromStdString(caption));
 }
+
 void TButton::SetTabOrder(int tabOrder)
 {
     m_tabOrder = tabOrder;

@@ -2,12 +2,15 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +44,16 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_at
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-// How far the frame window, the client's ancestor that is a child of the root, reaches beyond
-// the client on each side; nothing when no window manager has framed the client.
-std::optional<QMargins> FrameInTree(xcb_connection_t* c, xcb_window_t client)
+// The frame window, the client's ancestor that is a child of the root, and where it and the
+// client are on the root; nothing when no window manager has framed the client.
+struct TFramed
+{
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QRect frame;
+    QRect client;
+};
+
+std::optional<TFramed> FrameInTree(xcb_connection_t* c, xcb_window_t client)
 {
     xcb_window_t frame = client;
     for (;;) {
@@ -68,29 +78,72 @@ std::optional<QMargins> FrameInTree(xcb_connection_t* c, xcb_window_t client)
     if (!at)
         return std::nullopt;
     const int border = 2 * outer->border_width;
-    return QMargins(at->dst_x - outer->x, at->dst_y - outer->y,
-                    outer->x + outer->width + border - (at->dst_x + inner->width),
-                    outer->y + outer->height + border - (at->dst_y + inner->height));
+    return TFramed{frame, QRect(outer->x, outer->y, outer->width + border, outer->height + border),
+                   QRect(at->dst_x, at->dst_y, inner->width, inner->height)};
 }
 
-// The size nearest to the wanted one that the window's WM_NORMAL_HINTS allow, as a window
-// manager rounds it; on a scaled screen Qt asks for whole device-independent pixels.
-QSize AllowedSize(xcb_connection_t* c, xcb_window_t w, QSize wanted)
+// The frame that the manager draws, from its frame window. That window may reach further, with a
+// shadow (weston's, which publishes no extents): where the manager put the frame's corner at the
+// position the window asked for, as NorthWest gravity says, what the frame window holds beyond
+// that corner is such a margin, the same all round. Nothing while the frame window stands
+// elsewhere: the manager may not have placed it yet.
+std::optional<QMargins> DrawnFrame(const TFramed& framed, const std::optional<QPoint>& asked)
+{
+    const QRect &f = framed.frame, &c = framed.client;
+    const QMargins window(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(),
+                          f.bottom() - c.bottom());
+    if (!asked)
+        return window;
+    const QPoint beyond = *asked - f.topLeft();
+    const int shadow = beyond.x();
+    if (beyond.y() != shadow || shadow < 0 ||
+        std::min({window.left(), window.top(), window.right(), window.bottom()}) < shadow)
+        return std::nullopt;
+    return window - QMargins(shadow, shadow, shadow, shadow);
+}
+
+using TNormalHints = std::array<std::int32_t, 18>; // WM_NORMAL_HINTS, as ICCCM lays them out
+
+std::optional<TNormalHints> NormalHints(xcb_connection_t* c, xcb_window_t w)
 {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
         nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 18 * 4)
-        return wanted;
-    const auto* h = static_cast<const std::int32_t*>(xcb_get_property_value(reply.get()));
+    TNormalHints hints;
+    if (!reply || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < int(sizeof hints))
+        return std::nullopt;
+    std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    return hints;
+}
+
+// Where the window asked its frame's corner to go.
+std::optional<QPoint> AskedCorner(const std::optional<TNormalHints>& hints)
+{
+    constexpr std::int32_t kUserPosition = 1 << 0, kProgramPosition = 1 << 2, kWinGravity = 1 << 9,
+                           kNorthWest = 1;
+    if (!hints)
+        return std::nullopt;
+    const TNormalHints& h = *hints;
+    if (!(h[0] & (kUserPosition | kProgramPosition)) || (h[0] & kWinGravity && h[17] != kNorthWest))
+        return std::nullopt;
+    return QPoint(h[1], h[2]);
+}
+
+// The size nearest to the wanted one that the hints allow, as a window manager rounds it; on a
+// scaled screen Qt asks for whole device-independent pixels.
+QSize AllowedSize(const std::optional<TNormalHints>& hints, QSize wanted)
+{
     constexpr std::int32_t kMinSize = 1 << 4, kResizeInc = 1 << 6, kBaseSize = 1 << 8;
-    const std::int32_t flags = h[0];
-    if (!(flags & kResizeInc) || h[9] <= 0 || h[10] <= 0)
+    if (!hints)
+        return wanted;
+    const TNormalHints& h = *hints;
+    if (!(h[0] & kResizeInc) || h[9] <= 0 || h[10] <= 0)
         return wanted;
     // Without a base size, the minimum size is the base.
-    const QSize base = flags & kBaseSize  ? QSize(h[15], h[16])
-                       : flags & kMinSize ? QSize(h[5], h[6])
-                                          : QSize(0, 0);
+    const QSize base = h[0] & kBaseSize  ? QSize(h[15], h[16])
+                       : h[0] & kMinSize ? QSize(h[5], h[6])
+                                         : QSize(0, 0);
     const auto nearest = [](int wanted, int base, int step) {
         return base + int(std::lround(double(wanted - base) / step)) * step;
     };
@@ -135,17 +188,42 @@ bool TFrameFit::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (m_done || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    // Framed by now, if at all. The extents win over the frame window, which may hold invisible
-    // borders. A fit before mapping could reach a window manager while it is still taking the
-    // window in, which some then place at the client's offset in its frame.
-    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-        reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == m_windowId) {
-        auto frame = FrameExtents(m_connection, m_windowId, m_extentsAtom);
-        if (!frame)
-            frame = FrameInTree(m_connection, m_windowId);
-        FitNative(frame.value_or(QMargins()));
+    switch (event->response_type & 0x7F) {
+    case XCB_MAP_NOTIFY:
+        // Framed by now, if at all. The extents win over the frame window, which may hold
+        // invisible borders.
+        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window != m_windowId)
+            break;
+        if (const auto extents = FrameExtents(m_connection, m_windowId, m_extentsAtom))
+            FitNative(*extents);
+        else
+            FitFromTree();
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frameId)
+            FitFromTree();
+        break;
     }
     return false;
+}
+
+void TFrameFit::FitFromTree()
+{
+    const auto framed = FrameInTree(m_connection, m_windowId);
+    if (!framed) {
+        Done();
+        return;
+    }
+    if (const auto frame = DrawnFrame(*framed, AskedCorner(NormalHints(m_connection, m_windowId))))
+        FitNative(*frame);
+    else if (m_frameId == XCB_WINDOW_NONE) {
+        // Until the manager has placed it; looked at again after selecting, so that no move is
+        // missed.
+        m_frameId = framed->window;
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_frameId, XCB_CW_EVENT_MASK, &mask);
+        FitFromTree();
+    }
 }
 
 void TFrameFit::FitNative(const QMargins& frame)
@@ -156,7 +234,7 @@ void TFrameFit::FitNative(const QMargins& frame)
     const qreal ratio = m_window.devicePixelRatio();
     const QSize wanted =
         QSize(qRound(m_outer.width() * ratio), qRound(m_outer.height() * ratio)).shrunkBy(frame);
-    const QSize size = AllowedSize(m_connection, m_windowId, wanted);
+    const QSize size = AllowedSize(NormalHints(m_connection, m_windowId), wanted);
     if (size.isEmpty())
         return;
     const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};

@@ -29,6 +29,7 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void FitFromTree();
     void FitNative(const QMargins& frame);
     void Done();
 
@@ -37,5 +38,6 @@ private:
     xcb_connection_t* m_connection = nullptr;
     unsigned m_windowId = 0;
     unsigned m_extentsAtom = 0;
+    unsigned m_frameId = 0; // the frame window, while waiting for it to be placed
     bool m_done = false;
 };

@@ -1,0 +1,77 @@
+#include "Weston.h"
+
+#include "Wait.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+Weston::Weston(const XServer& screen, bool xwayland)
+{
+    char dir[] = "/tmp/pixarta-weston-XXXXXX";
+    if (!mkdtemp(dir))
+        throw std::runtime_error("mkdtemp failed");
+    m_runtimeDir = dir;
+    // A plain background and no panel, so that only windows differ from it; nothing locks or
+    // fades the screen while a test runs.
+    std::ostringstream background;
+    background << std::hex << (0xFF000000 | kBackground);
+    std::ofstream(m_runtimeDir + "/weston.ini")
+        << "[core]\nidle-time=0\n"
+        << "[shell]\npanel-position=none\nlocking=false\n"
+        << "animation=none\nstartup-animation=none\n"
+        << "background-color=0x" << background.str() << "\n";
+    const std::string log = m_runtimeDir + "/weston.log";
+    std::vector<std::string> command = {"weston",
+                                        "--backend=x11-backend.so",
+                                        "--use-pixman",
+                                        "--width=" + std::to_string(screen.Width()),
+                                        "--height=" + std::to_string(screen.Height()),
+                                        "--socket=" + m_socket,
+                                        "--config=" + m_runtimeDir + "/weston.ini",
+                                        "--log=" + log};
+    if (xwayland)
+        command.push_back("--xwayland");
+    Process::Options options;
+    options.setEnv = {"DISPLAY=" + screen.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
+    options.unsetEnv = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
+    options.quiet = true;
+    // Ready when the shell has drawn the background and, with Xwayland, weston has named the
+    // display it listens on. Now and then weston's shell draws nothing; then it starts afresh.
+    const std::regex listening("xserver listening on display (:[0-9]+)");
+    const auto ready = [&] {
+        if (screen.Capture({0, 0, 1, 1}).At(0, 0) != kBackground)
+            return false;
+        if (!xwayland)
+            return true;
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::smatch m;
+        if (!std::regex_search(text, m, listening))
+            return false;
+        m_xwayland = m[1];
+        return true;
+    };
+    for (int attempt = 0; attempt < 3 && !(m_process && m_process->Running() && ready());
+         ++attempt) {
+        m_process = std::make_unique<Process>(command, options);
+        WaitUntil([&] { return !m_process->Running() || ready(); }, std::chrono::seconds(10));
+    }
+    if (!m_process->Running() || !ready())
+        throw std::runtime_error("weston did not come up; see its log: " + log);
+    // The pointer into the output and out of the way of windows; weston draws it.
+    screen.MovePointer(screen.Width() - 1, screen.Height() - 1);
+}
+
+Weston::~Weston()
+{
+    m_process->Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(m_runtimeDir, ec);
+}
+
+} // namespace e2e

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Process.h"
+#include "XServer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace e2e {
+
+// weston on a test's X server: its X11 backend draws its one output into a window that covers
+// the screen, so that XTest input reaches the compositor and its output can be read back there.
+// With Xwayland it also runs an X server of its own for X11 clients.
+class Weston
+{
+public:
+    static constexpr std::uint32_t kBackground = 0x204060;
+
+    Weston(const XServer& screen, bool xwayland);
+    ~Weston();
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
+
+    // For its clients: XDG_RUNTIME_DIR, WAYLAND_DISPLAY, and Xwayland's DISPLAY.
+    const std::string& RuntimeDir() const { return m_runtimeDir; }
+    const std::string& Socket() const { return m_socket; }
+    const std::string& XwaylandDisplay() const { return m_xwayland; }
+
+private:
+    std::string m_runtimeDir;
+    std::string m_socket = "wayland-pixarta";
+    std::string m_xwayland;
+    std::unique_ptr<Process> m_process;
+};
+
+} // namespace e2e
