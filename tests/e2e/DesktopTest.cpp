@@ -167,12 +167,8 @@ TEST_F(OnWeston, XwaylandWindowTakesItsPlaceShowsThePanelsAndClosesWithStatusZer
     WaitUntil([&] { return (outer = drawn()) == kWindow; }, std::chrono::seconds(10));
     EXPECT_EQ(outer, kWindow) << "the frame weston draws";
 
-    // The click goes in through Xwayland's own XTest: weston's X11 backend at times passes no
-    // pointer on to Xwayland for a whole session.
-    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] {
-        const Rect c = app.Client();
-        xwayland.Click(c.x + kZmensi.CenterX(), c.y + kZmensi.CenterY());
-    }))) << "after Zmenši";
+    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] { app.Click(kZmensi); })))
+        << "after Zmenši";
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
@@ -210,17 +206,20 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
     const auto at = [&](const Rect& control) {
         return Rect{client->x + control.x, client->y + control.y, control.width, control.height};
     };
+    // The pointer stays on the button, where weston draws it, away from the result panel.
     m_screen.Click(at(kZmensi).CenterX(), at(kZmensi).CenterY());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_screen.MovePointer(m_screen.Width() - 1, m_screen.Height() - 1);
     std::string difference;
     WaitUntil(
         [&] { return (difference = Difference(m_screen.Capture(at(kImage2)), Shrunk())).empty(); },
         std::chrono::seconds(10));
     EXPECT_TRUE(NoDifference(difference)) << "after Zmenši";
 
-    // Qt's frame has its close button at the right of the title bar.
-    m_screen.Click(outer.x + outer.width - 17, outer.y + 15);
+    // Qt's frame has its close button at the right of the title bar; the frame takes a press
+    // where the pointer has been seen to hover.
+    const int closeX = outer.x + outer.width - 17, closeY = outer.y + 15;
+    m_screen.MovePointer(closeX - 1, closeY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_screen.Click(closeX, closeY);
     EXPECT_EQ(DescribeStatus(app.WaitExit(Pixarta::kPatience)), "exit code 0");
 }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -29,8 +28,8 @@ Weston::Weston(const XServer& screen, bool xwayland)
     std::vector<std::string> command = {"weston",
                                         "--backend=x11-backend.so",
                                         "--use-pixman",
-                                        "--width=" + std::to_string(screen.Width()),
-                                        "--height=" + std::to_string(screen.Height()),
+                                        "--width=" + std::to_string(kOutput.width),
+                                        "--height=" + std::to_string(kOutput.height),
                                         "--socket=" + m_socket,
                                         "--config=" + m_runtimeDir + "/weston.ini",
                                         "--log=" + log};
@@ -40,9 +39,12 @@ Weston::Weston(const XServer& screen, bool xwayland)
     options.setEnv = {"DISPLAY=" + screen.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
     options.unsetEnv = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
     options.quiet = true;
+    // The pointer outside the output when its window maps, so that moving in enters it: weston
+    // takes no pointer input before it has seen the pointer enter.
+    screen.MovePointer(screen.Width() - 1, screen.Height() - 1);
     // Ready when the shell has drawn the background and, with Xwayland, weston has named the
     // display it listens on. Now and then weston's shell draws nothing; then it starts afresh.
-    const std::regex listening("xserver listening on display (:[0-9]+)");
+    const std::string listening = "xserver listening on display ";
     const auto ready = [&] {
         if (screen.Capture({0, 0, 1, 1}).At(0, 0) != kBackground)
             return false;
@@ -50,10 +52,11 @@ Weston::Weston(const XServer& screen, bool xwayland)
             return true;
         std::ifstream in(log);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::smatch m;
-        if (!std::regex_search(text, m, listening))
+        const std::size_t at = text.find(listening);
+        if (at == std::string::npos)
             return false;
-        m_xwayland = m[1];
+        const std::size_t from = at + listening.size();
+        m_xwayland = text.substr(from, text.find_first_not_of(":0123456789", from) - from);
         return true;
     };
     for (int attempt = 0; attempt < 3 && !(m_process && m_process->Running() && ready());
@@ -63,8 +66,6 @@ Weston::Weston(const XServer& screen, bool xwayland)
     }
     if (!m_process->Running() || !ready())
         throw std::runtime_error("weston did not come up; see its log: " + log);
-    // The pointer into the output and out of the way of windows; weston draws it.
-    screen.MovePointer(screen.Width() - 1, screen.Height() - 1);
 }
 
 Weston::~Weston()

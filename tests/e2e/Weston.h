@@ -9,13 +9,15 @@
 
 namespace e2e {
 
-// weston on a test's X server: its X11 backend draws its one output into a window that covers
-// the screen, so that XTest input reaches the compositor and its output can be read back there.
+// weston on a test's X server: its X11 backend draws its one output into a window at the
+// screen's top-left corner, so that XTest input reaches the compositor and its output can be read
+// back there; the pointer waits outside it.
 // With Xwayland it also runs an X server of its own for X11 clients.
 class Weston
 {
 public:
     static constexpr std::uint32_t kBackground = 0x204060;
+    static constexpr reference::Rect kOutput{0, 0, 1200, 1000}; // on the screen
 
     Weston(const XServer& screen, bool xwayland);
     ~Weston();

@@ -86,8 +86,9 @@ std::optional<TFramed> FrameInTree(xcb_connection_t* c, xcb_window_t client)
 // shadow (weston's, which publishes no extents): where the manager put the frame's corner at the
 // position the window asked for, as NorthWest gravity says, what the frame window holds beyond
 // that corner is such a margin, the same all round. Nothing while the frame window stands
-// elsewhere: the manager may not have placed it yet.
-std::optional<QMargins> DrawnFrame(const TFramed& framed, const std::optional<QPoint>& asked)
+// elsewhere, unless the manager has moved it there: it may not have placed it yet.
+std::optional<QMargins> DrawnFrame(const TFramed& framed, const std::optional<QPoint>& asked,
+                                   bool moved)
 {
     const QRect &f = framed.frame, &c = framed.client;
     const QMargins window(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(),
@@ -98,7 +99,7 @@ std::optional<QMargins> DrawnFrame(const TFramed& framed, const std::optional<QP
     const int shadow = beyond.x();
     if (beyond.y() != shadow || shadow < 0 ||
         std::min({window.left(), window.top(), window.right(), window.bottom()}) < shadow)
-        return std::nullopt;
+        return moved ? std::optional(window) : std::nullopt;
     return window - QMargins(shadow, shadow, shadow, shadow);
 }
 
@@ -197,24 +198,25 @@ bool TFrameFit::nativeEventFilter(const QByteArray& eventType, void* message, qi
         if (const auto extents = FrameExtents(m_connection, m_windowId, m_extentsAtom))
             FitNative(*extents);
         else
-            FitFromTree();
+            FitFromTree(false);
         break;
     case XCB_CONFIGURE_NOTIFY:
         if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frameId)
-            FitFromTree();
+            FitFromTree(true);
         break;
     }
     return false;
 }
 
-void TFrameFit::FitFromTree()
+void TFrameFit::FitFromTree(bool moved)
 {
     const auto framed = FrameInTree(m_connection, m_windowId);
     if (!framed) {
         Done();
         return;
     }
-    if (const auto frame = DrawnFrame(*framed, AskedCorner(NormalHints(m_connection, m_windowId))))
+    const auto asked = AskedCorner(NormalHints(m_connection, m_windowId));
+    if (const auto frame = DrawnFrame(*framed, asked, moved))
         FitNative(*frame);
     else if (m_frameId == XCB_WINDOW_NONE) {
         // Until the manager has placed it; looked at again after selecting, so that no move is
@@ -222,7 +224,7 @@ void TFrameFit::FitFromTree()
         m_frameId = framed->window;
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_frameId, XCB_CW_EVENT_MASK, &mask);
-        FitFromTree();
+        FitFromTree(false);
     }
 }
 

@@ -29,7 +29,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void FitFromTree();
+    // moved: the manager has just moved or sized the frame window.
+    void FitFromTree(bool moved);
     void FitNative(const QMargins& frame);
     void Done();
 
