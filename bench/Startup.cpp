@@ -26,19 +26,22 @@ using reference::layout::kImage1;
 
 constexpr auto giveUpAfter = std::chrono::seconds(20);
 
-struct Probe {
+struct Probe
+{
     int x = 0;
     int y = 0;
     unsigned long rgb = 0; // 0x00RRGGBB, as a 24-bit TrueColor visual reads it
 };
 
-struct Start {
+struct Start
+{
     double mappedMs = 0;
     double paintedMs = 0;
     double peakRssMiB = 0;
 };
 
-struct Program {
+struct Program
+{
     std::string label;
     std::string path;
     std::vector<Probe> probes; // all must show their colour for the window to count as painted
@@ -49,17 +52,17 @@ struct Program {
 e2e::Process::Options ChildOptions(const e2e::XServer& server)
 {
     e2e::Process::Options options;
-    options.setEnv = { "DISPLAY=" + server.Name() };
-    options.unsetEnv = { "QT_QPA_PLATFORM", "XAUTHORITY" };
+    options.setEnv = {"DISPLAY=" + server.Name()};
+    options.unsetEnv = {"QT_QPA_PLATFORM", "XAUTHORITY"};
     return options;
 }
 
 // Watches the server's connection for the programs' windows being mapped.
-class Observer {
+class Observer
+{
 public:
     explicit Observer(const e2e::XServer& server)
-        : m_display(server.Dpy())
-        , m_options(ChildOptions(server))
+        : m_display(server.Dpy()), m_options(ChildOptions(server))
     {
         m_root = DefaultRootWindow(m_display);
         m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
@@ -72,12 +75,13 @@ public:
     {
         XSync(m_display, True);
         const auto begin = Clock::now();
-        e2e::Process program({ path }, m_options);
+        e2e::Process program({path}, m_options);
         const pid_t pid = program.Pid();
         Window window = 0;
         Start start;
         bool painted = false;
-        // A program that cannot start or ends early is noticed at once, not after the patience is up.
+        // A program that cannot start or ends early is noticed at once, not after the patience is
+        // up.
         while (!painted && program.Running() && Clock::now() - begin < giveUpAfter) {
             if (!window && (window = MappedWindow(pid)))
                 start.mappedMs = MsSince(begin);
@@ -99,7 +103,7 @@ public:
     std::vector<Probe> Settled(const std::string& path, std::vector<Probe> points)
     {
         XSync(m_display, True);
-        e2e::Process program({ path }, m_options);
+        e2e::Process program({path}, m_options);
         const pid_t pid = program.Pid();
         const auto begin = Clock::now();
         Window window = 0;
@@ -124,7 +128,8 @@ private:
         while (XPending(m_display)) {
             XEvent event;
             XNextEvent(m_display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && OwnerPid(event.xmap.window) == pid)
+            if (event.type == MapNotify && !event.xmap.override_redirect &&
+                OwnerPid(event.xmap.window) == pid)
                 return event.xmap.window;
         }
         return 0;
@@ -133,7 +138,7 @@ private:
     // Up to a millisecond: short against start-up times, long enough not to steal the server.
     void WaitForEvents()
     {
-        pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
+        pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
         poll(&connection, 1, 1);
     }
 
@@ -145,10 +150,9 @@ private:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         pid_t pid = -1;
-        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                &after, &data)
-                == Success
-            && data && count == 1 && format == 32)
+        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && count == 1 && format == 32)
             pid = pid_t(*reinterpret_cast<unsigned long*>(data));
         if (data)
             XFree(data);
@@ -182,20 +186,20 @@ private:
 std::vector<Probe> PictureProbes(const reference::Picture& picture)
 {
     // Spread over the picture, so that a partly painted panel does not count.
-    const int points[][2] = { { 5, 5 }, { 283, 7 }, { 144, 224 }, { 9, 440 }, { 280, 443 }, { 77, 301 } };
+    const int points[][2] = {{5, 5}, {283, 7}, {144, 224}, {9, 440}, {280, 443}, {77, 301}};
     std::vector<Probe> probes;
     for (const auto& p : points)
-        probes.push_back({ kImage1.x + p[0], kImage1.y + p[1], picture.At(p[0], p[1]) });
+        probes.push_back({kImage1.x + p[0], kImage1.y + p[1], picture.At(p[0], p[1])});
     return probes;
 }
 
 void PrintRow(const char* what, double pixarta, double bare, const char* target, bool met)
 {
-    std::printf("  %-34s %10.1f %10.1f %8.2f   %-8s %s\n", what, pixarta, bare, pixarta / bare, target,
-        met ? "met" : "MISSED");
+    std::printf("  %-34s %10.1f %10.1f %8.2f   %-8s %s\n", what, pixarta, bare, pixarta / bare,
+                target, met ? "met" : "MISSED");
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -217,18 +221,23 @@ int main(int argc, char** argv)
         e2e::XServer server;
         Observer observer(server);
 
-        Program pixarta { "pixarta", paths[0], PictureProbes(picture), {} };
+        Program pixarta{"pixarta", paths[0], PictureProbes(picture), {}};
         // The button's face and the window's background, as the settled reference shows them.
-        Program bare { "bare Qt window", paths[1], observer.Settled(paths[1], { { 45, 36, 0 }, { 300, 300, 0 } }), {} };
+        Program bare{"bare Qt window",
+                     paths[1],
+                     observer.Settled(paths[1], {{45, 36, 0}, {300, 300, 0}}),
+                     {}};
 
         // Warm-up: the first start of either fills the caches of the file system and fontconfig.
-        for (Program* p : { &pixarta, &bare })
+        for (Program* p : {&pixarta, &bare})
             observer.Measure(p->path, p->probes);
         for (int i = 0; i < count; ++i)
-            for (Program* p : { &pixarta, &bare }) {
+            for (Program* p : {&pixarta, &bare}) {
                 const auto start = observer.Measure(p->path, p->probes);
                 if (!start) {
-                    std::fprintf(stderr, "%s: window not painted within %lld s, or the program ended first\n",
+                    std::fprintf(
+                        stderr,
+                        "%s: window not painted within %lld s, or the program ended first\n",
                         p->label.c_str(), static_cast<long long>(giveUpAfter.count()));
                     return 1;
                 }
@@ -241,13 +250,17 @@ int main(int argc, char** argv)
                 values.push_back(s.*field);
             return Median(values);
         };
-        const double paintedP = median(pixarta, &Start::paintedMs), paintedB = median(bare, &Start::paintedMs);
-        const double rssP = median(pixarta, &Start::peakRssMiB), rssB = median(bare, &Start::peakRssMiB);
+        const double paintedP = median(pixarta, &Start::paintedMs),
+                     paintedB = median(bare, &Start::paintedMs);
+        const double rssP = median(pixarta, &Start::peakRssMiB),
+                     rssB = median(bare, &Start::peakRssMiB);
         std::printf("\nStart-up under Xvfb, medians of %d starts each\n", count);
         std::printf("  %-34s %10s %10s %8s   %s\n", "", "pixarta", "bare Qt", "ratio", "target");
-        std::printf("  %-34s %10.1f %10.1f %8.2f\n", "to window mapped (ms)", median(pixarta, &Start::mappedMs),
-            median(bare, &Start::mappedMs), median(pixarta, &Start::mappedMs) / median(bare, &Start::mappedMs));
-        PrintRow("to window painted (ms)", paintedP, paintedB, "<= 1.2", paintedP <= 1.2 * paintedB);
+        std::printf("  %-34s %10.1f %10.1f %8.2f\n", "to window mapped (ms)",
+                    median(pixarta, &Start::mappedMs), median(bare, &Start::mappedMs),
+                    median(pixarta, &Start::mappedMs) / median(bare, &Start::mappedMs));
+        PrintRow("to window painted (ms)", paintedP, paintedB, "<= 1.2",
+                 paintedP <= 1.2 * paintedB);
         PrintRow("peak resident memory (MiB)", rssP, rssB, "<= 1.2", rssP <= 1.2 * rssB);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
