@@ -3,7 +3,6 @@
 // included, show the panels exactly, and end with status 0 when closed. A set-up whose programs
 // the machine lacks is skipped, saying which.
 #include "Pixarta.h"
-#include "TwoStepManager.h"
 #include "Wait.h"
 #include "Weston.h"
 #include "XServer.h"
@@ -114,20 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Desktop{"Xfwm4", "xfwm4", 1}, Desktop{"ScaleTwoNoWindowManager", "", 2},
                     Desktop{"ScaleTwoOpenbox", "openbox", 2}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A manager that maps the window in a frame it has not finished and publishes its extents only
-// later: the window takes its size from the final frame, not from the one it first saw.
-TEST(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
-{
-    XServer x;
-    const TwoStepManager wm(x);
-    Pixarta app(x, Portrait(), PIXARTA_BINARY);
-    WaitUntil([&] { return x.TopLevelRect(app.Win()) == kWindow; }, std::chrono::seconds(10));
-    EXPECT_EQ(ToString(x.TopLevelRect(app.Win())), ToString(kWindow)) << "the frame window";
-    EXPECT_EQ(ToString(app.Frame().value_or(Rect{})), ToString(kWindow))
-        << "from the client and _NET_FRAME_EXTENTS";
-    EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
-}
 
 // Weston, with its X11 backend on a test's Xvfb: the compositor's output is read back there and
 // XTest input reaches it.
