@@ -103,35 +103,6 @@ std::optional<QMargins> DrawnFrame(const TFramed& framed, const std::optional<QP
     return window - QMargins(shadow, shadow, shadow, shadow);
 }
 
-// Whether a live EWMH window manager says that it publishes _NET_FRAME_EXTENTS.
-bool ManagerPublishesExtents(xcb_connection_t* c, xcb_window_t client, xcb_atom_t extents)
-{
-    const Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, client), nullptr));
-    if (!tree)
-        return false;
-    // A manager that has gone leaves its properties on the root; its check window goes with it.
-    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const auto checkWindow = [&](xcb_window_t w) -> std::optional<xcb_window_t> {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, w, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
-            return std::nullopt;
-        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-    };
-    const auto manager = checkWindow(tree->root);
-    if (!manager || checkWindow(*manager) != manager)
-        return false;
-    const Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, tree->root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
-    if (!supported || supported->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / 4;
-    return std::find(atoms, atoms + count, extents) != atoms + count;
-}
-
 using TNormalHints = std::array<std::int32_t, 18>; // WM_NORMAL_HINTS, as ICCCM lays them out
 
 std::optional<TNormalHints> NormalHints(xcb_connection_t* c, xcb_window_t w)
@@ -221,26 +192,14 @@ bool TFrameFit::nativeEventFilter(const QByteArray& eventType, void* message, qi
     switch (event->response_type & 0x7F) {
     case XCB_MAP_NOTIFY:
         // Framed by now, if at all. The extents win over the frame window, which may hold
-        // invisible borders. A manager may publish them only after mapping the client, while it
-        // still builds the frame around it (fluxbox on a busy machine), so one that says it
-        // publishes them is waited for.
+        // invisible borders.
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window != m_windowId)
             break;
         if (const auto extents = FrameExtents(m_connection, m_windowId, m_extentsAtom))
             FitNative(*extents);
-        else if (ManagerPublishesExtents(m_connection, m_windowId, m_extentsAtom))
-            m_awaitingExtents = true;
         else
             FitFromTree(false);
         break;
-    case XCB_PROPERTY_NOTIFY: {
-        const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (!m_awaitingExtents || changed->window != m_windowId || changed->atom != m_extentsAtom)
-            break;
-        if (const auto extents = FrameExtents(m_connection, m_windowId, m_extentsAtom))
-            FitNative(*extents);
-        break;
-    }
     case XCB_CONFIGURE_NOTIFY:
         if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frameId)
             FitFromTree(true);

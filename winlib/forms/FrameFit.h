@@ -11,9 +11,8 @@ struct xcb_connection_t;
 // window system tells how large the frame is. It fits once: a window manager that sizes the
 // window back, or a user who resizes it, is left alone.
 //
-// On X11 the answer comes when the window maps: the window manager's _NET_FRAME_EXTENTS, waited
-// for when the manager says it publishes them, or, from a manager that publishes none, the frame
-// window around the client. The fit there is made
+// On X11 the answer comes when the window maps: the window manager's _NET_FRAME_EXTENTS, or,
+// from a manager that publishes none, the frame window around the client. The fit there is made
 // in physical pixels, so that a scaled screen gets the outer size exactly.
 // Elsewhere the platform's own frame margins tell once the window is shown.
 class TFrameFit : public QAbstractNativeEventFilter
@@ -40,7 +39,6 @@ private:
     xcb_connection_t* m_connection = nullptr;
     unsigned m_windowId = 0;
     unsigned m_extentsAtom = 0;
-    unsigned m_frameId = 0;         // the frame window, while waiting for it to be placed
-    bool m_awaitingExtents = false; // mapped, the manager's extents still to come
+    unsigned m_frameId = 0; // the frame window, while waiting for it to be placed
     bool m_done = false;
 };
