@@ -73,6 +73,12 @@ TApplication::~TApplication()
     DestroyComponents();
     if (Application == this)
         Application = nullptr;
+    // Qt's Wayland client can deadlock joining its event thread when it is torn down, which
+    // left the program hanging after its window had closed. The process is ending: Qt is left
+    // to the exit, held where the leak checker sees it.
+    [[maybe_unused]] static TQtApplication* s_leftToExit = nullptr;
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        s_leftToExit = m_qt.release();
 }
 
 void TApplication::Initialize()
