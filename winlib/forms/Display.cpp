@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -27,26 +27,12 @@ std::string Hint(const std::string& variables)
 }
 
 // Asks libxcb, which Qt's X11 platform connects with, so that the display name is read and the
-// server reached and authenticated as Qt will. It is loaded at run time because Qt's libraries
-// bring it in while its headers are not among Qt's development packages.
+// server reached and authenticated as Qt will.
 bool X11DisplayOpens()
 {
-    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (!xcb)
-        return true; // then Qt cannot load its X11 platform either, and says so
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
-    const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-    bool opens = true;
-    if (connect && hasError && disconnect) {
-        void* connection = connect(nullptr, nullptr);
-        opens = hasError(connection) == 0;
-        disconnect(connection);
-    }
-    dlclose(xcb);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool opens = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
     return opens;
 }
 
