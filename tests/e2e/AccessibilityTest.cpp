@@ -446,7 +446,8 @@ TEST_F(AtSpi, EnterKeypadEnterAndSpacePressTheFocusedButton)
         const Picture expected =
             step.filter ? ExpectedFilter(Portrait(), kImage2.width, kImage2.height, draws)
                         : ExpectedShrink(Portrait(), kImage2.width, kImage2.height);
-        EXPECT_TRUE(NoDifference(a.App().AwaitShown(kImage2, expected, [&] {
+        // The steps build on each other: after a wrong one the rest would say nothing.
+        ASSERT_TRUE(NoDifference(a.App().AwaitShown(kImage2, expected, [&] {
             for (const unsigned long key : step.keys)
                 m_x.PressKey(key);
         }))) << step.what;
