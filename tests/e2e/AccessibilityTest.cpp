@@ -61,7 +61,7 @@ std::string Take(gchar* text)
     return s;
 }
 
-// Fails the test with the library's message when a call has set one.
+// Throws the library's message when a call has set one, which fails the test.
 void Check(GError* error, const std::string& what)
 {
     if (!error)
@@ -145,7 +145,9 @@ private:
     {
         std::string line;
         pollfd p{fd, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 30000) == 1) {
+        const auto timeout =
+            static_cast<int>(std::chrono::milliseconds(Pixarta::kPatience).count());
+        while (line.find('\n') == std::string::npos && poll(&p, 1, timeout) == 1) {
             char buffer[256];
             const ssize_t n = read(fd, buffer, sizeof buffer);
             if (n <= 0)
@@ -163,8 +165,10 @@ private:
         if (!bus || !dbus_bus_register(bus, &error)) {
             const std::string message = error.message ? error.message : "no connection";
             dbus_error_free(&error);
-            if (bus)
+            if (bus) {
+                dbus_connection_close(bus);
                 dbus_connection_unref(bus);
+            }
             throw std::runtime_error("session bus: " + message);
         }
         const bool owned = WaitUntil(
@@ -387,6 +391,7 @@ TEST_F(AtSpi, ButtonsAndPanelsHaveTheirRolesNamesAndPlaces)
         EXPECT_EQ(ToString(seen.extents), ToString(OnScreen(a.App(), expected[i].bounds)))
             << expected[i].name;
     }
+    EXPECT_EQ(DescribeStatus(a.App().Close()), "exit code 0");
 }
 
 TEST_F(AtSpi, FilterPressedThroughItsActionFillsTheResultPanelAndTellsItOnce)
@@ -409,6 +414,7 @@ TEST_F(AtSpi, FilterPressedThroughItsActionFillsTheResultPanelAndTellsItOnce)
         a.App().AwaitShown(kImage2, second, [&] { Accessible::Press(filter.get()); })));
     EXPECT_EQ(AwaitChanges(events, panel.get(), 2), 2) << "change events of the result panel";
     EXPECT_EQ(events.FromOthers(), 0) << "the portrait and the buttons do not change";
+    EXPECT_EQ(DescribeStatus(a.App().Close()), "exit code 0");
 }
 
 TEST_F(AtSpi, EnterKeypadEnterAndSpacePressTheFocusedButton)
