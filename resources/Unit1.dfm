@@ -18,6 +18,7 @@ object Form1: TForm1
     Top = 56
     Width = 289
     Height = 449
+    Hint = 'Portrait'
     Picture.Resource = 'portrait.bmp'
   end
   object Image2: TImage
@@ -25,6 +26,7 @@ object Form1: TForm1
     Top = 56
     Width = 289
     Height = 449
+    Hint = 'Result'
     Center = True
     Proportional = True
   end

@@ -43,6 +43,7 @@ TEST(DescriptionTest, BuildsControlsWithTheirPropertiesAndWiring)
     Top = 2
     Width = 3
     Height = 4
+    Hint = 'A picture'
     Center = True
   end
   object Go: TButton
@@ -64,6 +65,7 @@ end
     EXPECT_EQ(image->Parent(), &form);
     EXPECT_EQ((TRect{image->Left(), image->Top(), image->Width(), image->Height()}),
               (TRect{1, 2, 3, 4}));
+    EXPECT_EQ(image->Hint(), "A picture");
     EXPECT_TRUE(image->Center());
     EXPECT_FALSE(image->Proportional());
     auto* button = dynamic_cast<TButton*>(form.FindComponent("Go"));
@@ -136,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"NotABoolean",
                    "object F: TTestForm\n  object I: TImage\n    Center = Yes\n  end\nend", 3,
                    "True or False for Center, found Yes"},
+        TFaultCase{"HintNotAString",
+                   "object F: TTestForm\n  object I: TImage\n    Hint = Portrait\n  end\nend", 3,
+                   "a string for Hint, found Portrait"},
         TFaultCase{"UnknownColour", "object F: TTestForm\n  Color = clPink\nend", 2,
                    "a colour number or"},
         TFaultCase{"ZeroTextHeight", "object F: TTestForm\n  TextHeight = 0\nend", 2,

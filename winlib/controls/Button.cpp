@@ -4,9 +4,28 @@
 #include "winlib/forms/Form.h"
 #include "winlib/streaming/Reader.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
+
+// Enter and the keypad's Enter press the focused button, as Space does; outside a dialog a
+// QPushButton would let them pass.
+class ButtonWidget : public QPushButton
+{
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        // Held down, Space clicks once; so does Enter.
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+    }
+};
 
 QPushButton* ButtonOf(const TButton& button)
 {
@@ -16,7 +35,7 @@ QPushButton* ButtonOf(const TButton& button)
 } // namespace
 
 TButton::TButton(TComponent* Owner)
-    : TControl(Owner, MakeControlWidget(std::make_unique<QPushButton>()))
+    : TControl(Owner, MakeControlWidget(std::make_unique<ButtonWidget>()))
 {
     QObject::connect(ButtonOf(*this), &QPushButton::clicked,
                      [this] { Application->Dispatch([this] { Click(); }); });

@@ -2,7 +2,7 @@
 
 #include "winlib/controls/Control.h"
 
-// A push button: a click, Space while it has focus, or Click() runs OnClick.
+// A push button: a click, Space or Enter while it has focus, or Click() runs OnClick.
 class TButton : public TControl
 {
 public:

@@ -1,6 +1,7 @@
 #include "winlib/controls/Control.h"
 #include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/FormBridge.h"
+#include "winlib/streaming/Reader.h"
 
 TControl::TControl(TComponent* Owner, std::unique_ptr<TControlWidget> widget)
     : TPlacedComponent(Owner), m_widget(std::move(widget))
@@ -35,4 +36,12 @@ void TControl::SetParent(TForm* parent)
 void TControl::Invalidate()
 {
     m_widget->Widget->update();
+}
+
+bool TControl::ReadProperty(TReader& reader, const TPropertyNode& property)
+{
+    if (property.Name != "Hint")
+        return TPlacedComponent::ReadProperty(reader, property);
+    SetHint(reader.ReadString(property));
+    return true;
 }

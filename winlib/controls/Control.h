@@ -28,11 +28,17 @@ public:
     void SetParent(TForm* parent);
     // Position in the parent's tab order; -1 for controls that take no focus.
     virtual int TabOrder() const { return -1; }
+    // A short text about the control. It is never shown on screen (there is no ShowHint); a
+    // control without a caption of its own gives it to assistive technology as its name.
+    const String& Hint() const { return m_hint; }
+    void SetHint(const String& hint) { m_hint = hint; }
 
     // Marks the whole control for repainting from the event loop.
     void Invalidate();
 
     TControlWidget& Widget() const { return *m_widget; }
+
+    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
 
 protected:
     TControl(TComponent* Owner, std::unique_ptr<TControlWidget> widget);
@@ -41,4 +47,5 @@ protected:
 private:
     std::unique_ptr<TControlWidget> m_widget;
     TForm* m_parent = nullptr;
+    String m_hint;
 };
