@@ -2,6 +2,7 @@
 // and the program's peak resident memory, for pixarta against a bare Qt window.
 #include "Median.h"
 #include "Process.h"
+#include "XReply.h"
 #include "XServer.h"
 #include "tests/reference/Layout.h"
 
@@ -144,19 +145,8 @@ private:
 
     pid_t OwnerPid(Window window)
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        pid_t pid = -1;
-        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) == Success &&
-            data && count == 1 && format == 32)
-            pid = pid_t(*reinterpret_cast<unsigned long*>(data));
-        if (data)
-            XFree(data);
-        return pid;
+        const auto pid = e2e::GetProperty(m_display, window, m_pidAtom, 1, XA_CARDINAL).Longs();
+        return pid.size() == 1 ? pid_t(pid[0]) : -1;
     }
 
     unsigned long PixelAt(Window window, int x, int y)

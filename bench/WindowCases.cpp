@@ -2,6 +2,7 @@
 
 #include "rtl/Random.h"
 #include "tests/reference/Layout.h"
+#include "tests/support/PaintCounter.h"
 #include "ui/Unit1.h"
 #include "winlib/controls/ControlBridge.h"
 
@@ -20,29 +21,6 @@
 #include <string>
 
 namespace {
-
-// Counts the result panel's paint events, to know that a click's result was painted.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QObject* watched) : QObject(watched)
-    {
-        watched->installEventFilter(this);
-    }
-
-    int Count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
 
 // What the event loop does between two clicks: repaint what changed, then go idle, where the
 // canvases give their device contexts back.

@@ -1,9 +1,8 @@
 #include "tests/support/MainWindow.h"
+#include "tests/support/PaintCounter.h"
 #include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
 
-#include <QEvent>
-#include <QObject>
 #include <QWidget>
 
 TEST_F(MainWindowTest, ZmensiCopiesEverySecondPixelOfEverySecondRowOntoWhite)
@@ -45,20 +44,8 @@ TEST_F(MainWindowTest, ZmensiTwiceGivesTheSamePictureAndWipesWhatWasThere)
 TEST_F(MainWindowTest, TheResultIsPaintedOnlyAfterTheHandlerReturns)
 {
     Form1->Button1Click(Form1->Button1);
-    int paints = 0;
-    struct TPaintCounter : QObject
-    {
-        int& Count;
-        explicit TPaintCounter(int& count) : Count(count) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            Count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(paints);
-    WidgetOf(*Form1->Image2)->installEventFilter(&counter);
-    EXPECT_EQ(paints, 0);
+    PaintCounter paints(WidgetOf(*Form1->Image2));
+    EXPECT_EQ(paints.Count(), 0);
     ProcessEvents();
-    EXPECT_EQ(paints, 1);
-    WidgetOf(*Form1->Image2)->removeEventFilter(&counter);
+    EXPECT_EQ(paints.Count(), 1);
 }

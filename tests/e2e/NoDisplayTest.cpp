@@ -1,10 +1,10 @@
 // The real program where no display can be reached: one line on stderr that says what is missing
 // and how to give it, and exit status 1, not Qt's abort.
 #include "Process.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/socket.h>
@@ -15,8 +15,6 @@
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 // An empty runtime directory of the test's own, with a socket that a compositor left behind:
 // the file is there but nothing listens.
 class NoDisplay : public testing::Test
@@ -24,24 +22,20 @@ class NoDisplay : public testing::Test
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/pixarta-nodisplay-XXXXXX";
-        ASSERT_TRUE(mkdtemp(dir));
-        m_dir = dir;
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string stale = m_dir + "/wayland-stale";
+        const std::string stale = m_dir.Path() + "/wayland-stale";
         stale.copy(address.sun_path, sizeof address.sun_path - 1);
         ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         close(fd);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // The text with $DIR standing for the runtime directory.
     std::string InDir(std::string text) const
     {
         if (const auto at = text.find("$DIR"); at != std::string::npos)
-            text.replace(at, 4, m_dir);
+            text.replace(at, 4, m_dir.Path());
         return text;
     }
 
@@ -58,7 +52,7 @@ protected:
         return Process({PIXARTA_BINARY}, options);
     }
 
-    std::string m_dir;
+    TempDir m_dir{"pixarta-nodisplay"};
 };
 
 struct Case
@@ -111,7 +105,7 @@ TEST_F(NoDisplay, SaysWhatIsMissingInOneLineAndExitsWithStatusOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string errors = m_dir + "/stderr";
+        const std::string errors = m_dir.Path() + "/stderr";
         Process program = Start(c.setEnv, errors);
         const auto status = program.WaitExit(std::chrono::seconds(30));
         ASSERT_TRUE(status) << "still running";

@@ -3,6 +3,7 @@
 // again.
 #include "Pixarta.h"
 #include "Process.h"
+#include "TempDir.h"
 #include "XServer.h"
 #include "tests/reference/Picture.h"
 
@@ -124,14 +125,8 @@ bool Differ(std::uint32_t want, std::uint32_t got)
 
 TEST(InstallTree, HoldsTheProgramItsManualDesktopEntryMetainfoAndIcons)
 {
-    char dir[] = "/tmp/pixarta-prefix-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const fs::path prefix = dir;
-    struct Cleanup
-    {
-        fs::path p;
-        ~Cleanup() { fs::remove_all(p); }
-    } cleanup{prefix};
+    const TempDir folder("pixarta-prefix");
+    const fs::path prefix = folder.Path();
     ASSERT_EQ(RunToEnd({"cmake", "--install", PIXARTA_BUILD_DIR, "--prefix", prefix.string()}, 120s,
                        kQuiet),
               0);

@@ -3,8 +3,6 @@
 #include "Wait.h"
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -14,13 +12,8 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
                  const Options& options)
     : m_server(server), m_screen(options.screen ? *options.screen : server), m_scale(options.scale)
 {
-    // A runtime directory of its own keeps parallel runs from sharing (and Qt from warning).
-    char dir[] = "/tmp/pixarta-runtime-XXXXXX";
-    if (!mkdtemp(dir))
-        throw std::runtime_error("mkdtemp failed");
-    m_runtimeDir = dir;
     Process::Options run;
-    run.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
+    run.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir.Path()};
     run.setEnv.insert(run.setEnv.end(), options.setEnv.begin(), options.setEnv.end());
     run.unsetEnv = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_FONT_DPI"};
     m_process = std::make_unique<Process>(std::vector<std::string>{binary}, run);
@@ -39,13 +32,6 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
     m_window = windows.front();
     if (const std::string d = AwaitShown(layout::kImage1, portrait); !d.empty())
         throw std::runtime_error("the left panel never showed the built-in picture: " + d);
-}
-
-Pixarta::~Pixarta()
-{
-    m_process->Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(m_runtimeDir, ec);
 }
 
 Rect Pixarta::Client() const

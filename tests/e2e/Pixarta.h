@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Process.h"
+#include "TempDir.h"
 #include "XServer.h"
 #include "tests/reference/Layout.h"
 
@@ -38,7 +39,6 @@ public:
     // Starts the binary and returns once its window shows the built-in picture.
     Pixarta(const XServer& server, const Picture& portrait, const std::string& binary,
             const Options& options = {});
-    ~Pixarta();
 
     const Process& Proc() const { return *m_process; }
     XWindow Win() const { return m_window; }
@@ -64,8 +64,9 @@ private:
     const XServer& m_server;
     const XServer& m_screen;
     int m_scale = 1;
-    std::string m_runtimeDir;
-    std::unique_ptr<Process> m_process;
+    // A runtime directory of its own keeps parallel runs from sharing (and Qt from warning).
+    TempDir m_runtimeDir{"pixarta-runtime"};
+    std::unique_ptr<Process> m_process; // ends before its runtime directory goes
     XWindow m_window = 0;
 };
 

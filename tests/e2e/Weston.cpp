@@ -2,7 +2,6 @@
 
 #include "Wait.h"
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,32 +10,28 @@ namespace e2e {
 
 Weston::Weston(const XServer& screen, bool xwayland)
 {
-    char dir[] = "/tmp/pixarta-weston-XXXXXX";
-    if (!mkdtemp(dir))
-        throw std::runtime_error("mkdtemp failed");
-    m_runtimeDir = dir;
+    const std::string& runtimeDir = m_runtimeDir.Path();
     // A plain background and no panel, so that only windows differ from it; nothing locks or
     // fades the screen while a test runs.
     std::ostringstream background;
     background << std::hex << (0xFF000000 | kBackground);
-    std::ofstream(m_runtimeDir + "/weston.ini")
-        << "[core]\nidle-time=0\n"
-        << "[shell]\npanel-position=none\nlocking=false\n"
-        << "animation=none\nstartup-animation=none\n"
-        << "background-color=0x" << background.str() << "\n";
-    const std::string log = m_runtimeDir + "/weston.log";
+    std::ofstream(runtimeDir + "/weston.ini") << "[core]\nidle-time=0\n"
+                                              << "[shell]\npanel-position=none\nlocking=false\n"
+                                              << "animation=none\nstartup-animation=none\n"
+                                              << "background-color=0x" << background.str() << "\n";
+    const std::string log = runtimeDir + "/weston.log";
     std::vector<std::string> command = {"weston",
                                         "--backend=x11-backend.so",
                                         "--use-pixman",
                                         "--width=" + std::to_string(kOutput.width),
                                         "--height=" + std::to_string(kOutput.height),
                                         "--socket=" + m_socket,
-                                        "--config=" + m_runtimeDir + "/weston.ini",
+                                        "--config=" + runtimeDir + "/weston.ini",
                                         "--log=" + log};
     if (xwayland)
         command.push_back("--xwayland");
     Process::Options options;
-    options.setEnv = {"DISPLAY=" + screen.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
+    options.setEnv = {"DISPLAY=" + screen.Name(), "XDG_RUNTIME_DIR=" + runtimeDir};
     options.unsetEnv = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
     options.quiet = true;
     // The pointer outside the output when its window maps, so that moving in enters it: weston
@@ -64,15 +59,10 @@ Weston::Weston(const XServer& screen, bool xwayland)
         m_process = std::make_unique<Process>(command, options);
         WaitUntil([&] { return !m_process->Running() || ready(); }, std::chrono::seconds(10));
     }
-    if (!m_process->Running() || !ready())
+    if (!m_process->Running() || !ready()) {
+        m_runtimeDir.Keep();
         throw std::runtime_error("weston did not come up; see its log: " + log);
-}
-
-Weston::~Weston()
-{
-    m_process->Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(m_runtimeDir, ec);
+    }
 }
 
 } // namespace e2e

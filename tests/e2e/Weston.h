@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Process.h"
+#include "TempDir.h"
 #include "XServer.h"
 
 #include <cstdint>
@@ -20,20 +21,17 @@ public:
     static constexpr reference::Rect kOutput{0, 0, 1200, 1000}; // on the screen
 
     Weston(const XServer& screen, bool xwayland);
-    ~Weston();
-    Weston(const Weston&) = delete;
-    Weston& operator=(const Weston&) = delete;
 
     // For its clients: XDG_RUNTIME_DIR, WAYLAND_DISPLAY, and Xwayland's DISPLAY.
-    const std::string& RuntimeDir() const { return m_runtimeDir; }
+    const std::string& RuntimeDir() const { return m_runtimeDir.Path(); }
     const std::string& Socket() const { return m_socket; }
     const std::string& XwaylandDisplay() const { return m_xwayland; }
 
 private:
-    std::string m_runtimeDir;
+    TempDir m_runtimeDir{"pixarta-weston"};
     std::string m_socket = "wayland-pixarta";
     std::string m_xwayland;
-    std::unique_ptr<Process> m_process;
+    std::unique_ptr<Process> m_process; // ends before its runtime directory goes
 };
 
 } // namespace e2e

@@ -1,6 +1,7 @@
 #include "XServer.h"
 
 #include "Wait.h"
+#include "XReply.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -199,19 +200,10 @@ void XServer::PressKey(unsigned long keysym) const
 
 std::optional<std::string> XServer::StringProperty(Window w, const char* name) const
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, w, Intern(name), 0, 1024, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) != Success ||
-        !data)
+    const XProperty p = GetProperty(m_display, w, Intern(name), 1024, AnyPropertyType);
+    if (!p.data || p.type == None || p.format != 8)
         return std::nullopt;
-    std::string value(reinterpret_cast<char*>(data), count);
-    XFree(data);
-    if (type == None || format != 8)
-        return std::nullopt;
-    return value;
+    return std::string(reinterpret_cast<const char*>(p.data.get()), p.count);
 }
 
 std::vector<std::string> XServer::WmClass(Window w) const
@@ -246,14 +238,8 @@ std::vector<Window> XServer::ViewableWindowsTitled(const std::string& title) con
                 continue;
             }
         }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(m_display, w, &root, &parent, &children, &count)) {
-            pending.insert(pending.end(), children, children + count);
-            if (children)
-                XFree(children);
-        }
+        if (const auto tree = QueryTree(m_display, w))
+            pending.insert(pending.end(), tree->children.begin(), tree->children.end());
     }
     return found;
 }
@@ -272,16 +258,12 @@ Rect XServer::ClientRectOnScreen(Window w) const
 Rect XServer::TopLevelRect(XWindow w) const
 {
     for (;;) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_display, w, &root, &parent, &children, &count))
+        const auto tree = QueryTree(m_display, w);
+        if (!tree)
             throw std::runtime_error("window has gone");
-        if (children)
-            XFree(children);
-        if (parent == root)
+        if (tree->parent == tree->root)
             break;
-        w = parent;
+        w = tree->parent;
     }
     XWindowAttributes a;
     if (!XGetWindowAttributes(m_display, w, &a))
@@ -291,38 +273,17 @@ Rect XServer::TopLevelRect(XWindow w) const
 
 std::optional<std::vector<long>> XServer::FrameExtents(Window w) const
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, w, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) != Success ||
-        !data)
-        return std::nullopt;
-    std::vector<long> extents;
-    if (format == 32 && count == 4) {
-        const long* values = reinterpret_cast<const long*>(data);
-        extents.assign(values, values + 4);
-    }
-    XFree(data);
-    if (extents.empty())
+    auto extents = GetProperty(m_display, w, Intern("_NET_FRAME_EXTENTS"), 4, XA_CARDINAL).Longs();
+    if (extents.size() != 4)
         return std::nullopt;
     return extents;
 }
 
 bool XServer::HasWindowManager() const
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool has =
-        XGetWindowProperty(m_display, Root(), Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data && count == 1;
-    if (data)
-        XFree(data);
-    return has;
+    return GetProperty(m_display, Root(), Intern("_NET_SUPPORTING_WM_CHECK"), 1, XA_WINDOW)
+               .Longs()
+               .size() == 1;
 }
 
 bool XServer::ManagerTakesWindows(std::chrono::milliseconds timeout) const
@@ -336,15 +297,8 @@ bool XServer::ManagerTakesWindows(std::chrono::milliseconds timeout) const
             // read in that time waits unhandled until another event comes: this one.
             XChangeProperty(m_display, Root(), wake, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
             XSync(m_display, False);
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(m_display, probe, Intern("WM_STATE"), 0, 1, False, AnyPropertyType,
-                               &type, &format, &count, &after, &data);
-            if (data)
-                XFree(data);
-            return type != None;
+            return GetProperty(m_display, probe, Intern("WM_STATE"), 1, AnyPropertyType).type !=
+                   None;
         },
         timeout);
     XDestroyWindow(m_display, probe);
@@ -393,43 +347,33 @@ void XServer::RequestClientSize(Window w, int width, int height) const
 
 WindowManager::WindowManager(const XServer& server, const std::string& name)
 {
-    char dir[] = "/tmp/pixarta-wm-XXXXXX";
-    if (!mkdtemp(dir))
-        throw std::runtime_error("mkdtemp failed");
-    m_home = dir;
+    const std::string& home = m_home.Path();
     std::vector<std::string> command;
     if (name == "openbox") {
         // Windows appear where they ask to and take the focus, as on a usual desktop.
-        std::ofstream(m_home + "/rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+        std::ofstream(home + "/rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
   <desktops><number>1</number></desktops>
 </openbox_config>
 )";
-        command = {"openbox", "--sm-disable", "--config-file", m_home + "/rc.xml"};
+        command = {"openbox", "--sm-disable", "--config-file", home + "/rc.xml"};
     } else if (name == "xfwm4") {
         command = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
     } else {
         command = {name};
     }
     Process::Options options;
-    options.setEnv = {"DISPLAY=" + server.Name(),  "HOME=" + m_home,
-                      "XDG_CONFIG_HOME=" + m_home, "XDG_CACHE_HOME=" + m_home,
-                      "XDG_DATA_HOME=" + m_home,   "NO_AT_BRIDGE=1"};
+    options.setEnv = {"DISPLAY=" + server.Name(), "HOME=" + home,
+                      "XDG_CONFIG_HOME=" + home,  "XDG_CACHE_HOME=" + home,
+                      "XDG_DATA_HOME=" + home,    "NO_AT_BRIDGE=1"};
     options.quiet = true;
     m_process = std::make_unique<Process>(command, options);
     if (!WaitUntil([&] { return server.HasWindowManager() || !m_process->Running(); },
                    std::chrono::seconds(10)) ||
         !m_process->Running() || !server.ManagerTakesWindows(std::chrono::seconds(10)))
         throw std::runtime_error(name + " did not come up");
-}
-
-WindowManager::~WindowManager()
-{
-    m_process->Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(m_home, ec);
 }
 
 bool Installed(const std::string& program)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Process.h"
+#include "TempDir.h"
 #include "tests/reference/Picture.h"
 
 #include <chrono>
@@ -86,13 +87,10 @@ class WindowManager
 {
 public:
     explicit WindowManager(const XServer& server, const std::string& name = "openbox");
-    ~WindowManager();
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
 
 private:
-    std::string m_home;
-    std::unique_ptr<Process> m_process;
+    TempDir m_home{"pixarta-wm"};
+    std::unique_ptr<Process> m_process; // ends before its home goes
 };
 
 // Whether the program is on PATH, for tests that skip a set-up the machine lacks.
