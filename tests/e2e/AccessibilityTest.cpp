@@ -4,6 +4,7 @@
 // action, and counts the change events of the result panel; the keyboard goes through XTest.
 #include "Pixarta.h"
 #include "Process.h"
+#include "TempDir.h"
 #include "Wait.h"
 #include "XServer.h"
 #include "tests/reference/PictureAssert.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
@@ -96,8 +96,6 @@ public:
     {
         m_launcher.reset();
         m_session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_runtimeDir, ec);
     }
     AccessibilityBuses(const AccessibilityBuses&) = delete;
     AccessibilityBuses& operator=(const AccessibilityBuses&) = delete;
@@ -127,12 +125,8 @@ private:
             unsetenv(name);
         // The launcher puts the accessibility bus's socket in the runtime directory, which must
         // be the test's own, as tests run side by side.
-        char dir[] = "/tmp/pixarta-atspi-XXXXXX";
-        if (!mkdtemp(dir))
-            throw std::runtime_error("mkdtemp failed");
-        m_runtimeDir = dir;
         Process::Options launcher;
-        launcher.setEnv = {"XDG_RUNTIME_DIR=" + m_runtimeDir};
+        launcher.setEnv = {"XDG_RUNTIME_DIR=" + m_runtimeDir.Path()};
         launcher.quiet = true;
         m_launcher = std::make_unique<Process>(
             std::vector<std::string>{kBusLauncher, "--launch-immediately"}, launcher);
@@ -180,10 +174,10 @@ private:
             throw std::runtime_error(std::string(name) + " never appeared on the session bus");
     }
 
+    TempDir m_runtimeDir{"pixarta-atspi"}; // goes after the buses that use it
     std::unique_ptr<Process> m_session;
     std::unique_ptr<Process> m_launcher;
     std::string m_address;
-    std::string m_runtimeDir;
 };
 
 // One control as assistive technology sees it.
