@@ -23,7 +23,10 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
     run.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir};
     run.setEnv.insert(run.setEnv.end(), options.setEnv.begin(), options.setEnv.end());
     run.unsetEnv = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_FONT_DPI"};
-    m_process = std::make_unique<Process>(std::vector<std::string>{binary}, run);
+    run.errorFile = options.errorFile;
+    std::vector<std::string> command = {binary};
+    command.insert(command.end(), options.arguments.begin(), options.arguments.end());
+    m_process = std::make_unique<Process>(command, run);
 
     std::vector<XWindow> windows;
     WaitUntil(
@@ -118,6 +121,11 @@ std::optional<int> Pixarta::Close()
 {
     m_server.RequestClose(m_window);
     return m_process->WaitExit(kPatience);
+}
+
+std::optional<int> Pixarta::WaitExit(std::chrono::milliseconds timeout)
+{
+    return m_process->WaitExit(timeout);
 }
 
 } // namespace e2e

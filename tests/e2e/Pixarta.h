@@ -18,13 +18,15 @@ namespace layout = reference::layout;
 // How a test runs the program.
 struct PixartaOptions
 {
-    std::vector<std::string> setEnv; // "NAME=value", for the program
+    std::vector<std::string> setEnv = {};    // "NAME=value", for the program
+    std::vector<std::string> arguments = {}; // on its command line
     // Device pixels per layout pixel: the areas and pictures of the layout are taken this
     // many times larger, each pixel a block.
     int scale = 1;
     // Where the window's pixels are read and input goes, when not on the program's own
     // server: the screen a compositor draws Xwayland's windows on.
     const XServer* screen = nullptr;
+    std::string errorFile = {}; // its stderr, when not the test's
 };
 
 // One run of the program on a test's X server, seen and driven only through that server.
@@ -59,6 +61,8 @@ public:
                            const std::function<void()>& action = {}) const;
     // Requests closing as a window manager does and returns how the program ended.
     std::optional<int> Close();
+    // How the program ended, once it has within the time.
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout);
 
 private:
     const XServer& m_server;
