@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -85,7 +84,7 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
         // along an axis are not, the outer size may miss by one device pixel.
         std::optional<std::vector<long>> e;
         ASSERT_TRUE(WaitUntil([&] { return (e = x.FrameExtents(app.Win())).has_value(); },
-                              std::chrono::seconds(10)))
+                              Pixarta::kPatience))
             << wmName << " published no _NET_FRAME_EXTENTS";
         const int width = ((*e)[0] + (*e)[1]) % s.scale != 0;
         const int height = ((*e)[2] + (*e)[3]) % s.scale != 0;
@@ -94,7 +93,7 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
             return frame && Near(*frame, expected, width, height) &&
                    Near(x.TopLevelRect(app.Win()), expected, width, height);
         };
-        WaitUntil(fitted, std::chrono::seconds(10));
+        WaitUntil(fitted, Pixarta::kPatience);
         EXPECT_TRUE(Near(app.Frame().value_or(Rect{}), expected, width, height))
             << "from the client and _NET_FRAME_EXTENTS";
         EXPECT_TRUE(Near(x.TopLevelRect(app.Win()), expected, width, height)) << "the frame window";
@@ -164,7 +163,7 @@ TEST_F(OnWeston, XwaylandWindowTakesItsPlaceShowsThePanelsAndClosesWithStatusZer
         const Rect c = app.Client();
         return DrawnOuter(c.CenterY(), c.x + 1);
     };
-    WaitUntil([&] { return (outer = drawn()) == kWindow; }, std::chrono::seconds(10));
+    WaitUntil([&] { return (outer = drawn()) == kWindow; }, Pixarta::kPatience);
     EXPECT_EQ(outer, kWindow) << "the frame weston draws";
 
     EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] { app.Click(kZmensi); })))
@@ -211,16 +210,22 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
     std::string difference;
     WaitUntil(
         [&] { return (difference = Difference(m_screen.Capture(at(kImage2)), Shrunk())).empty(); },
-        std::chrono::seconds(10));
+        Pixarta::kPatience);
     EXPECT_TRUE(NoDifference(difference)) << "after Zmenši";
 
     // Qt's frame has its close button at the right of the title bar; the frame takes a press
-    // where the pointer has been seen to hover.
+    // only where it has seen the pointer hover, which nothing outside tells, so the click is
+    // made again until the program has ended.
     const int closeX = outer.x + outer.width - 17, closeY = outer.y + 15;
-    m_screen.MovePointer(closeX - 1, closeY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_screen.Click(closeX, closeY);
-    EXPECT_EQ(DescribeStatus(app.WaitExit(Pixarta::kPatience)), "exit code 0");
+    std::optional<int> status;
+    WaitUntil(
+        [&] {
+            m_screen.MovePointer(closeX - 1, closeY);
+            m_screen.Click(closeX, closeY);
+            return (status = app.WaitExit(std::chrono::milliseconds(250))).has_value();
+        },
+        Pixarta::kPatience);
+    EXPECT_EQ(DescribeStatus(status), "exit code 0");
 }
 
 } // namespace

@@ -55,8 +55,8 @@ public:
     void Click(const Rect& control) const;
     // Takes the action, then polls the screen until the control's area equals the picture;
     // returns the last difference, empty on success. An area that has settled on another picture
-    // fails at once; one that still shows what it showed before the action fails after a grace of
-    // a few seconds, as the program may not have got to the action yet.
+    // fails at once; one that still shows what it showed before the action fails once the program
+    // has had ten times as long as its start took, as it may not have got to the action yet.
     std::string AwaitShown(const Rect& control, const Picture& expected,
                            const std::function<void()>& action = {}) const;
     // Requests closing as a window manager does and returns how the program ended.
@@ -71,6 +71,7 @@ private:
     std::string m_runtimeDir;
     std::unique_ptr<Process> m_process;
     XWindow m_window = 0;
+    std::chrono::milliseconds m_started{0}; // from starting the program to its first picture
 };
 
 } // namespace e2e
