@@ -52,7 +52,7 @@ protected:
 
     // Starts the program with the display variables cleared and then these set.
     Process Start(std::vector<std::string> setEnv, const std::string& errorFile = "",
-                  std::vector<std::string> arguments = {}) const
+                  const std::vector<std::string>& arguments = {}) const
     {
         for (auto& e : setEnv)
             e = InDir(e);
