@@ -3,6 +3,7 @@
 // included, show the panels exactly, and end with status 0 when closed. A set-up whose programs
 // the machine lacks is skipped, saying which.
 #include "Pixarta.h"
+#include "TwoStepManager.h"
 #include "Wait.h"
 #include "Weston.h"
 #include "XServer.h"
@@ -112,6 +113,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Desktop{"Xfwm4", "xfwm4", 1}, Desktop{"ScaleTwoNoWindowManager", "", 2},
                     Desktop{"ScaleTwoOpenbox", "openbox", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A manager that maps the window in a frame it has not finished and grows the frame only once the
+// program has handled the map: the window takes its size from the final frame, whichever of the
+// frame and its extents comes first.
+class UnderManagerFramingInTwoSteps : public testing::TestWithParam<TwoStepManager::Order>
+{
+};
+
+TEST_P(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
+{
+    XServer x;
+    const TwoStepManager wm(x, GetParam());
+    Pixarta app(x, Portrait(), PIXARTA_BINARY);
+    const auto fitted = [&] {
+        return x.TopLevelRect(app.Win()) == kWindow && app.Frame() == kWindow;
+    };
+    WaitUntil(fitted, Pixarta::kPatience);
+    EXPECT_EQ(x.TopLevelRect(app.Win()), kWindow) << "the frame window";
+    EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow) << "from the client and _NET_FRAME_EXTENTS";
+    EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, UnderManagerFramingInTwoSteps,
+                         testing::Values(TwoStepManager::Order::FrameThenExtents,
+                                         TwoStepManager::Order::ExtentsThenFrame),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 // Weston, with its X11 backend on a test's Xvfb: the compositor's output is read back there and
 // XTest input reaches it.

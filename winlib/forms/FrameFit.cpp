@@ -306,7 +306,9 @@ void TFrameFit::Follow()
         return;
     }
 
-    // The frame that the manager draws, once it has placed its frame window.
+    // The frame that the manager draws. Extents that are less than its frame window holds leave
+    // out what is not drawn already; extents that cover it whole, and the frame window where
+    // there are none, hold a shadow too, told once the manager has placed the frame window.
     QMargins frame = extents.value_or(QMargins());
     bool finished = extents.has_value() || !m_extentsPromised;
     if (framed) {
@@ -315,20 +317,20 @@ void TFrameFit::Follow()
             m_frameFirstAt = tree->frame.topLeft();
             m_shadow.reset();
         }
-        if (const auto asked = AskedCorner(NormalHints(m_connection, m_windowId)); !asked)
-            m_shadow = 0;
-        else if (const auto shadow = ShadowBeyond(*tree, *asked))
-            m_shadow = shadow;
-        else if (!m_shadow && tree->frame.topLeft() != m_frameFirstAt)
-            m_shadow = 0; // the manager has placed it elsewhere
-        if (!m_shadow)
-            return;
-        // Extents that cover the frame window whole hold its shadow too; the extents of a manager
-        // whose frame window holds more than they say are its drawn frame already.
         const QMargins around = AroundClient(*tree);
-        finished = finished && (!extents || *extents == around);
-        if (!extents || *extents == around)
+        if (!extents || *extents == around) {
+            if (const auto asked = AskedCorner(NormalHints(m_connection, m_windowId)); !asked)
+                m_shadow = 0;
+            else if (const auto shadow = ShadowBeyond(*tree, *asked))
+                m_shadow = shadow;
+            else if (!m_shadow && tree->frame.topLeft() != m_frameFirstAt)
+                m_shadow = 0; // the manager has placed it elsewhere
+            if (!m_shadow)
+                return;
             frame = around - QMargins(*m_shadow, *m_shadow, *m_shadow, *m_shadow);
+        } else {
+            finished = false; // the frame window may still be growing to what the extents say
+        }
     }
 
     const QSize wanted = ClientSizeWithin(frame);
