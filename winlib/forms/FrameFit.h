@@ -16,19 +16,23 @@ namespace winlib {
 // Gives a top-level window the outer size it was laid out with, frame included, and keeps it
 // while the window manager builds the frame, until the window has settled.
 //
-// On X11 the fit follows what the frame is made of: the manager's _NET_FRAME_EXTENTS and the
-// frame window around the client, with a shadow beyond the frame's corner taken off. Whenever
-// either changes, the client size is worked out afresh from the target outer size, in physical
-// pixels, and asked for if the client has another; so a repeated fit asks for nothing. Managers
-// do this in any order: fluxbox on a busy machine maps the window before it publishes its
-// extents, while its frame is still being built; weston places its frame window only after
-// mapping the client, and then publishes extents that hold its shadow.
+// On X11 the fit follows what the frame is made of, from the time the window maps: the manager's
+// _NET_FRAME_EXTENTS and the frame window around the client. Whenever either changes, the client
+// size is worked out afresh from the target outer size, in physical pixels, and asked for only if
+// the client has another; so a repeated fit asks for nothing. Extents that are less than the
+// frame window leave out what the manager does not draw. Extents that equal it, or the frame
+// window where there are none, may hold a shadow (weston's): what the frame window holds beyond
+// the corner where the manager put the frame at the asked position, the same all round. That is
+// known once the manager has placed the frame window, and not fitted to before.
+// Managers do all this in any order: fluxbox on a busy machine maps the window before it publishes
+// its extents, while its frame is still being built; weston places its frame window only after
+// mapping the client, and publishes extents that hold its shadow.
 //
-// The window has settled once the client has the size worked out from a frame that the manager
-// has finished: its frame window placed, the extents published where the manager says it
-// publishes them, and agreeing with that frame window where they cover it whole. The fit then
-// stops listening. It stops too as soon as the window is maximised or full screen, and it never
-// moves the window: a size that the user or the manager chooses is theirs.
+// The window has settled once the client has the size worked out from a finished frame: the
+// extents published where the manager lists them in _NET_SUPPORTED, and equal to what the frame
+// window holds around the client. The fit then stops listening. It stops too as soon as the
+// window is maximised or full screen. It never moves the window, and asks for a size only when
+// the frame has changed, so a size that the user or the manager chooses stays.
 // Elsewhere the platform's own frame margins tell once the window is shown.
 class TFrameFit : public QAbstractNativeEventFilter
 {
