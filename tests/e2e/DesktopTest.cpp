@@ -3,6 +3,7 @@
 // included, show the panels exactly, and end with status 0 when closed. A set-up whose programs
 // the machine lacks is skipped, saying which.
 #include "Pixarta.h"
+#include "TwoStepManager.h"
 #include "Wait.h"
 #include "Weston.h"
 #include "XServer.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -85,7 +85,7 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
         // along an axis are not, the outer size may miss by one device pixel.
         std::optional<std::vector<long>> e;
         ASSERT_TRUE(WaitUntil([&] { return (e = x.FrameExtents(app.Win())).has_value(); },
-                              std::chrono::seconds(10)))
+                              Pixarta::kPatience))
             << wmName << " published no _NET_FRAME_EXTENTS";
         const int width = ((*e)[0] + (*e)[1]) % s.scale != 0;
         const int height = ((*e)[2] + (*e)[3]) % s.scale != 0;
@@ -94,7 +94,7 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
             return frame && Near(*frame, expected, width, height) &&
                    Near(x.TopLevelRect(app.Win()), expected, width, height);
         };
-        WaitUntil(fitted, std::chrono::seconds(10));
+        WaitUntil(fitted, Pixarta::kPatience);
         EXPECT_TRUE(Near(app.Frame().value_or(Rect{}), expected, width, height))
             << "from the client and _NET_FRAME_EXTENTS";
         EXPECT_TRUE(Near(x.TopLevelRect(app.Win()), expected, width, height)) << "the frame window";
@@ -113,6 +113,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Desktop{"Xfwm4", "xfwm4", 1}, Desktop{"ScaleTwoNoWindowManager", "", 2},
                     Desktop{"ScaleTwoOpenbox", "openbox", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A manager that maps the window in a frame it has not finished and grows the frame only once the
+// program has handled the map: the window takes its size from the final frame, whichever of the
+// frame and its extents comes first.
+class UnderManagerFramingInTwoSteps : public testing::TestWithParam<TwoStepManager::Order>
+{
+};
+
+TEST_P(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
+{
+    XServer x;
+    const TwoStepManager wm(x, GetParam());
+    Pixarta app(x, Portrait(), PIXARTA_BINARY);
+    const auto fitted = [&] {
+        return x.TopLevelRect(app.Win()) == kWindow && app.Frame() == kWindow;
+    };
+    WaitUntil(fitted, Pixarta::kPatience);
+    EXPECT_EQ(x.TopLevelRect(app.Win()), kWindow) << "the frame window";
+    EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow) << "from the client and _NET_FRAME_EXTENTS";
+    EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, UnderManagerFramingInTwoSteps,
+                         testing::Values(TwoStepManager::Order::FrameThenExtents,
+                                         TwoStepManager::Order::ExtentsThenFrame),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 // Weston, with its X11 backend on a test's Xvfb: the compositor's output is read back there and
 // XTest input reaches it.
@@ -164,7 +190,7 @@ TEST_F(OnWeston, XwaylandWindowTakesItsPlaceShowsThePanelsAndClosesWithStatusZer
         const Rect c = app.Client();
         return DrawnOuter(c.CenterY(), c.x + 1);
     };
-    WaitUntil([&] { return (outer = drawn()) == kWindow; }, std::chrono::seconds(10));
+    WaitUntil([&] { return (outer = drawn()) == kWindow; }, Pixarta::kPatience);
     EXPECT_EQ(outer, kWindow) << "the frame weston draws";
 
     EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] { app.Click(kZmensi); })))
@@ -211,16 +237,22 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
     std::string difference;
     WaitUntil(
         [&] { return (difference = Difference(m_screen.Capture(at(kImage2)), Shrunk())).empty(); },
-        std::chrono::seconds(10));
+        Pixarta::kPatience);
     EXPECT_TRUE(NoDifference(difference)) << "after Zmenši";
 
     // Qt's frame has its close button at the right of the title bar; the frame takes a press
-    // where the pointer has been seen to hover.
+    // only where it has seen the pointer hover, which nothing outside tells, so the click is
+    // made again until the program has ended.
     const int closeX = outer.x + outer.width - 17, closeY = outer.y + 15;
-    m_screen.MovePointer(closeX - 1, closeY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_screen.Click(closeX, closeY);
-    EXPECT_EQ(DescribeStatus(app.WaitExit(Pixarta::kPatience)), "exit code 0");
+    std::optional<int> status;
+    WaitUntil(
+        [&] {
+            m_screen.MovePointer(closeX - 1, closeY);
+            m_screen.Click(closeX, closeY);
+            return (status = app.WaitExit(std::chrono::milliseconds(250))).has_value();
+        },
+        Pixarta::kPatience);
+    EXPECT_EQ(DescribeStatus(status), "exit code 0");
 }
 
 } // namespace

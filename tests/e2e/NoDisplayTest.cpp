@@ -1,7 +1,10 @@
-// The real program where no display can be reached: one line on stderr that says what is missing
-// and how to give it, and exit status 1, not Qt's abort.
+// The real program where no display can be reached, or where the one it had goes: one line on
+// stderr that says what is missing and how to give it, and exit status 1, not Qt's abort. Qt's own
+// options on the command line change nothing, as the program takes none.
+#include "Pixarta.h"
 #include "Process.h"
 #include "TempDir.h"
+#include "XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,28 +34,42 @@ protected:
         close(fd);
     }
 
-    // The text with $DIR standing for the runtime directory.
+    // The text with $DIR standing for the runtime directory and $X for a display that works.
     std::string InDir(std::string text) const
     {
-        if (const auto at = text.find("$DIR"); at != std::string::npos)
-            text.replace(at, 4, m_dir.Path());
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"$DIR", m_dir.Path()}, {"$X", m_server.Name()}})
+            if (const auto at = text.find(name); at != std::string::npos)
+                text.replace(at, name.size(), value);
         return text;
     }
 
     // Starts the program with the display variables cleared and then these set.
-    Process Start(std::vector<std::string> setEnv, const std::string& errorFile = "") const
+    Process Start(std::vector<std::string> setEnv, const std::string& errorFile = "",
+                  const std::vector<std::string>& arguments = {}) const
     {
         for (auto& e : setEnv)
             e = InDir(e);
+        std::vector<std::string> command = {PIXARTA_BINARY};
+        for (const auto& a : arguments)
+            command.push_back(InDir(a));
         Process::Options options;
         options.unsetEnv = {"DISPLAY",         "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
                             "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"};
         options.setEnv = std::move(setEnv);
         options.errorFile = errorFile;
-        return Process({PIXARTA_BINARY}, options);
+        return Process(command, options);
+    }
+
+    std::string ErrorText() const
+    {
+        std::ostringstream text;
+        text << std::ifstream(m_dir.Path() + "/stderr").rdbuf();
+        return text.str();
     }
 
     TempDir m_dir{"pixarta-nodisplay"};
+    XServer m_server; // a display that works, for the cases that name one
 };
 
 struct Case
@@ -60,6 +77,7 @@ struct Case
     const char* name;
     std::vector<std::string> setEnv;
     std::string line;
+    std::vector<std::string> arguments = {};
 };
 
 TEST_F(NoDisplay, SaysWhatIsMissingInOneLineAndExitsWithStatusOne)
@@ -102,18 +120,64 @@ TEST_F(NoDisplay, SaysWhatIsMissingInOneLineAndExitsWithStatusOne)
          {"QT_QPA_PLATFORM=wayland;xcb", "XDG_RUNTIME_DIR=$DIR"},
          "pixarta: cannot connect to Wayland display \"$DIR/wayland-0\"; start it inside a "
          "desktop session or set WAYLAND_DISPLAY"},
+        {"a server that is there, a screen that is not",
+         {"DISPLAY=$X.9"},
+         "pixarta: cannot open display \"$X.9\", the server has no screen 9; start it inside a "
+         "desktop session or set DISPLAY"},
+        // A display given only as Qt's option is not one.
+        {"Qt's -display, DISPLAY unset",
+         {},
+         "pixarta: no display to open, DISPLAY is not set; start it inside a desktop session or "
+         "set DISPLAY",
+         {"-display", "$X"}},
+        {"Qt's -platform, DISPLAY unset",
+         {},
+         "pixarta: no display to open, DISPLAY is not set; start it inside a desktop session or "
+         "set DISPLAY",
+         {"-platform", "offscreen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string errors = m_dir.Path() + "/stderr";
-        Process program = Start(c.setEnv, errors);
+        Process program = Start(c.setEnv, m_dir.Path() + "/stderr", c.arguments);
         const auto status = program.WaitExit(std::chrono::seconds(30));
         ASSERT_TRUE(status) << "still running";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeStatus(status);
-        std::ostringstream text;
-        text << std::ifstream(errors).rdbuf();
-        EXPECT_EQ(text.str(), InDir(c.line) + "\n");
+        EXPECT_EQ(ErrorText(), InDir(c.line) + "\n");
     }
+}
+
+// With a display that works, Qt's own options change nothing: taken, they would send the program
+// to a display or platform that is not there (Qt's abort), or move and size its window.
+TEST_F(NoDisplay, QtOptionsOnTheCommandLineChangeNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"-display", ":65000"},
+        {"-platform", "wayland"},
+        {"-platform=offscreen"},
+        {"-qwindowgeometry", "300x200+10+10"},
+        {"--display", ":65000", "-name", "other", "-reverse"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        Pixarta app(m_server, reference::Portrait(), PIXARTA_BINARY,
+                    {.arguments = arguments, .errorFile = m_dir.Path() + "/stderr"});
+        EXPECT_EQ(app.Client(), reference::layout::kWindow) << "the window's place and size";
+        EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
+        EXPECT_EQ(ErrorText(), "");
+    }
+}
+
+// The X server goes while the program runs, as when a session ends or the server crashes.
+TEST_F(NoDisplay, LostDisplayEndsWithOneLineAndStatusOne)
+{
+    XServer server;
+    Pixarta app(server, reference::Portrait(), PIXARTA_BINARY,
+                {.errorFile = m_dir.Path() + "/stderr"});
+    server.Kill();
+    const auto status = app.WaitExit(Pixarta::kPatience);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeStatus(status);
+    EXPECT_EQ(ErrorText(), "pixarta: lost the connection to display \"" + server.Name() + "\"\n");
 }
 
 // The user's platform wins: one that needs no display starts without one.

@@ -2,6 +2,7 @@
 
 #include "Wait.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <thread>
@@ -16,7 +17,11 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
     run.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir.Path()};
     run.setEnv.insert(run.setEnv.end(), options.setEnv.begin(), options.setEnv.end());
     run.unsetEnv = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_FONT_DPI"};
-    m_process = std::make_unique<Process>(std::vector<std::string>{binary}, run);
+    run.errorFile = options.errorFile;
+    std::vector<std::string> command = {binary};
+    command.insert(command.end(), options.arguments.begin(), options.arguments.end());
+    const auto start = std::chrono::steady_clock::now();
+    m_process = std::make_unique<Process>(command, run);
 
     std::vector<XWindow> windows;
     WaitUntil(
@@ -32,6 +37,8 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
     m_window = windows.front();
     if (const std::string d = AwaitShown(layout::kImage1, portrait); !d.empty())
         throw std::runtime_error("the left panel never showed the built-in picture: " + d);
+    m_started = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
 }
 
 Rect Pixarta::Client() const
@@ -66,12 +73,18 @@ void Pixarta::Click(const Rect& control) const
 std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
                                 const std::function<void()>& action) const
 {
-    // Reads this far apart, this many alike in a row: the program has finished drawing. An area
-    // that still shows what it showed before the action may only be waiting for the program to
-    // get to the action, which takes milliseconds; it is given far longer than that.
+    // Reads this far apart, this many alike in a row: the program has finished drawing.
     constexpr auto kSettleInterval = std::chrono::milliseconds(40);
     constexpr int kSettledReads = 3;
-    constexpr auto kUnchangedGrace = std::chrono::seconds(5);
+    // An area that still shows what it showed before the action may only be waiting for the
+    // program to get to the action. The program is given ten times as long as its whole start
+    // took in this run, and never less than 5 s: the start (Qt, the fonts, the description, the
+    // first paint) is far more work than any action, done on the same machine under the same
+    // load. Before the start has been seen through, only the patience limits the wait.
+    const auto unchangedLimit =
+        action && m_started.count() > 0
+            ? std::max<std::chrono::milliseconds>(std::chrono::seconds(5), 10 * m_started)
+            : std::chrono::milliseconds(kPatience);
 
     const Picture wanted = reference::Enlarged(expected, m_scale);
     const Picture before = CaptureInClient(control);
@@ -89,9 +102,10 @@ std::string Pixarta::AwaitShown(const Rect& control, const Picture& expected,
         alike = shown == last ? alike + 1 : 1;
         if (alike >= kSettledReads && shown != before)
             return "settled on a wrong picture: " + difference;
-        if (alike >= kSettledReads && waited >= kUnchangedGrace)
-            return "as before the action after " + std::to_string(kUnchangedGrace.count()) +
-                   " s: " + difference;
+        if (alike >= kSettledReads && waited >= unchangedLimit)
+            return "as before the action after " + std::to_string(unchangedLimit.count()) +
+                   " ms (the start took " + std::to_string(m_started.count()) +
+                   " ms): " + difference;
         if (waited >= kPatience)
             return "still changing after " + std::to_string(kPatience.count()) +
                    " s: " + difference;
@@ -104,6 +118,11 @@ std::optional<int> Pixarta::Close()
 {
     m_server.RequestClose(m_window);
     return m_process->WaitExit(kPatience);
+}
+
+std::optional<int> Pixarta::WaitExit(std::chrono::milliseconds timeout)
+{
+    return m_process->WaitExit(timeout);
 }
 
 } // namespace e2e

@@ -19,13 +19,15 @@ namespace layout = reference::layout;
 // How a test runs the program.
 struct PixartaOptions
 {
-    std::vector<std::string> setEnv; // "NAME=value", for the program
+    std::vector<std::string> setEnv = {};    // "NAME=value", for the program
+    std::vector<std::string> arguments = {}; // on its command line
     // Device pixels per layout pixel: the areas and pictures of the layout are taken this
     // many times larger, each pixel a block.
     int scale = 1;
     // Where the window's pixels are read and input goes, when not on the program's own
     // server: the screen a compositor draws Xwayland's windows on.
     const XServer* screen = nullptr;
+    std::string errorFile = {}; // its stderr, when not the test's
 };
 
 // One run of the program on a test's X server, seen and driven only through that server.
@@ -53,12 +55,14 @@ public:
     void Click(const Rect& control) const;
     // Takes the action, then polls the screen until the control's area equals the picture;
     // returns the last difference, empty on success. An area that has settled on another picture
-    // fails at once; one that still shows what it showed before the action fails after a grace of
-    // a few seconds, as the program may not have got to the action yet.
+    // fails at once; one that still shows what it showed before the action fails once the program
+    // has had ten times as long as its start took, as it may not have got to the action yet.
     std::string AwaitShown(const Rect& control, const Picture& expected,
                            const std::function<void()>& action = {}) const;
     // Requests closing as a window manager does and returns how the program ended.
     std::optional<int> Close();
+    // How the program ended, once it has within the time.
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout);
 
 private:
     const XServer& m_server;
@@ -68,6 +72,7 @@ private:
     TempDir m_runtimeDir{"pixarta-runtime"};
     std::unique_ptr<Process> m_process; // ends before its runtime directory goes
     XWindow m_window = 0;
+    std::chrono::milliseconds m_started{0}; // from starting the program to its first picture
 };
 
 } // namespace e2e

@@ -133,6 +133,15 @@ XServer::~XServer()
         XCloseDisplay(m_display);
 }
 
+void XServer::Kill()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+    m_display = nullptr;
+    if (m_xvfb)
+        m_xvfb->Stop();
+}
+
 int XServer::Width() const
 {
     return DisplayWidth(m_display, DefaultScreen(m_display));

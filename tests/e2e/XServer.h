@@ -40,6 +40,9 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     const std::string& Name() const { return m_name; }
+    // Ends the server under its clients, as a crash or the end of a session does; the test's own
+    // connection goes first.
+    void Kill();
     int Width() const;
     int Height() const;
     _XDisplay* Dpy() const { return m_display; }

@@ -39,15 +39,21 @@ namespace {
 
 // Qt on the chosen platform. Without a display Qt would abort and suggest a reinstall, so that
 // case ends here, with what is missing.
-std::unique_ptr<TQtApplication> StartQt(int& argc, char** argv)
+std::unique_ptr<TQtApplication> StartQt(int argc, char** argv)
 {
-    const std::string platform = ChoosePlatform();
-    if (const std::string failure = DisplayOpenFailure(platform); !failure.empty()) {
+    const std::string platform = winlib::ChoosePlatform();
+    if (const std::string failure = winlib::DisplayOpenFailure(platform); !failure.empty()) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
         std::exit(1);
     }
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
-    return std::make_unique<TQtApplication>(argc, argv);
+    // The program takes no command line, and Qt gets none: its own options (-display,
+    // -platform, ...) would go around the check above. Qt keeps these for its lifetime.
+    static char* s_arguments[] = {argc > 0 ? argv[0] : program_invocation_name, nullptr};
+    static int s_count = 1;
+    auto qt = std::make_unique<TQtApplication>(s_count, s_arguments);
+    winlib::SayWhenDisplayIsLost(program_invocation_short_name);
+    return qt;
 }
 
 } // namespace

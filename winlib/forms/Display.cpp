@@ -1,5 +1,10 @@
 #include "winlib/forms/Display.h"
 
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -7,6 +12,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+namespace winlib {
 
 namespace {
 
@@ -27,21 +34,25 @@ std::string Hint(const std::string& variables)
 }
 
 // Asks libxcb, which Qt's X11 platform connects with, so that the display name is read and the
-// server reached and authenticated as Qt will.
-bool X11DisplayOpens()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool opens = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return opens;
-}
-
+// server reached and authenticated as Qt will, and the screen it names looked for as Qt does.
 std::string X11Failure()
 {
     const std::string display = Env("DISPLAY");
     if (display.empty())
         return "no display to open, DISPLAY is not set" + Hint("DISPLAY");
-    if (!X11DisplayOpens())
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
+        char* host = nullptr;
+        int number = 0;
+        xcb_parse_display(nullptr, &host, &number, &screen);
+        std::free(host);
+        return "cannot open display " + Quoted(display) + ", the server has no screen " +
+               std::to_string(screen) + Hint("DISPLAY");
+    }
+    if (error != 0)
         return "cannot open display " + Quoted(display) + Hint("DISPLAY");
     return "";
 }
@@ -89,6 +100,22 @@ std::string Failure(const std::string& platform)
     return "";
 }
 
+xcb_connection_t* s_x11 = nullptr;
+std::string s_lostLine;
+QtMessageHandler s_qtMessages = nullptr;
+
+// Qt tells of a lost X11 connection in words of its own, then ends the process with status 1.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (s_x11 && xcb_connection_has_error(s_x11)) {
+        static std::atomic_flag said;
+        if (!said.test_and_set())
+            std::fputs(s_lostLine.c_str(), stderr);
+        return;
+    }
+    s_qtMessages(type, context, text);
+}
+
 } // namespace
 
 std::string ChoosePlatform()
@@ -114,3 +141,18 @@ std::string DisplayOpenFailure(const std::string& platforms)
     }
     return first;
 }
+
+void SayWhenDisplayIsLost(const char* program)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || s_x11)
+        return;
+    s_x11 = x11->connection();
+    s_lostLine =
+        std::string(program) + ": lost the connection to display " + Quoted(Env("DISPLAY")) + "\n";
+    s_qtMessages = qInstallMessageHandler(OnQtMessage);
+    // Forgotten before Qt frees the connection: the application's children go first.
+    QObject::connect(new QObject(qGuiApp), &QObject::destroyed, [] { s_x11 = nullptr; });
+}
+
+} // namespace winlib

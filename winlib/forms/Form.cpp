@@ -137,7 +137,7 @@ void TForm::Show()
     m_widget->resize(Width(), Height());
     m_widget->setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
     if (m_windowState == TWindowState::wsNormal && !m_frameFit)
-        m_frameFit = std::make_unique<TFrameFit>(*m_widget, QSize(Width(), Height()));
+        m_frameFit = std::make_unique<winlib::TFrameFit>(*m_widget, QSize(Width(), Height()));
     switch (m_windowState) {
     case TWindowState::wsNormal:
         m_widget->show();

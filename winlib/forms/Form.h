@@ -11,7 +11,9 @@
 
 class TControl;
 class TFormWidget; // the form's window on Qt: FormBridge.h
+namespace winlib {
 class TFrameFit;
+}
 
 enum class TWindowState
 {
@@ -88,7 +90,7 @@ private:
     void Closed();
 
     std::unique_ptr<TFormWidget> m_widget;
-    std::unique_ptr<TFrameFit> m_frameFit;
+    std::unique_ptr<winlib::TFrameFit> m_frameFit;
     String m_className;
     std::vector<TControl*> m_controls;
     TColor m_color = clBtnFace;

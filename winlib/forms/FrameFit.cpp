@@ -16,6 +16,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace winlib {
 
 namespace {
 
@@ -44,63 +47,103 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_at
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-// The frame window, the client's ancestor that is a child of the root, and where it and the
-// client are on the root; nothing when no window manager has framed the client.
-struct TFramed
+std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
 {
-    xcb_window_t window = XCB_WINDOW_NONE;
-    QRect frame;
-    QRect client;
-};
-
-std::optional<TFramed> FrameInTree(xcb_connection_t* c, xcb_window_t client)
-{
-    xcb_window_t frame = client;
-    for (;;) {
-        const Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
-        if (!tree)
-            return std::nullopt;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-            break;
-        frame = tree->parent;
-    }
-    if (frame == client)
-        return std::nullopt;
-    const Reply<xcb_get_geometry_reply_t> outer(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
-    const Reply<xcb_get_geometry_reply_t> inner(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr));
-    if (!outer || !inner)
-        return std::nullopt;
-    const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, client, outer->root, 0, 0), nullptr));
-    if (!at)
-        return std::nullopt;
-    const int border = 2 * outer->border_width;
-    return TFramed{frame, QRect(outer->x, outer->y, outer->width + border, outer->height + border),
-                   QRect(at->dst_x, at->dst_y, inner->width, inner->height)};
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-// The frame that the manager draws, from its frame window. That window may reach further, with a
-// shadow (weston's, which publishes no extents): where the manager put the frame's corner at the
-// position the window asked for, as NorthWest gravity says, what the frame window holds beyond
-// that corner is such a margin, the same all round. Nothing while the frame window stands
-// elsewhere, unless the manager has moved it there: it may not have placed it yet.
-std::optional<QMargins> DrawnFrame(const TFramed& framed, const std::optional<QPoint>& asked,
-                                   bool moved)
+std::optional<xcb_window_t> WindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
 {
-    const QRect &f = framed.frame, &c = framed.client;
-    const QMargins window(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(),
-                          f.bottom() - c.bottom());
-    if (!asked)
-        return window;
-    const QPoint beyond = *asked - f.topLeft();
-    const int shadow = beyond.x();
-    if (beyond.y() != shadow || shadow < 0 ||
-        std::min({window.left(), window.top(), window.right(), window.bottom()}) < shadow)
-        return moved ? std::optional(window) : std::nullopt;
-    return window - QMargins(shadow, shadow, shadow, shadow);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Whether a live EWMH window manager says that it publishes _NET_FRAME_EXTENTS. A manager that
+// has gone leaves its properties on the root; its check window goes with it.
+bool ExtentsPromised(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check, xcb_atom_t supported,
+                     xcb_atom_t extents)
+{
+    const auto manager = WindowProperty(c, root, check);
+    if (!manager || WindowProperty(c, *manager, check) != manager)
+        return false;
+    const std::vector<xcb_atom_t> atoms = AtomList(c, root, supported);
+    return std::find(atoms.begin(), atoms.end(), extents) != atoms.end();
+}
+
+// The client on the root and, once a window manager has framed it, the frame window: the
+// client's ancestor that is a child of the root, and where it stands.
+struct TTree
+{
+    xcb_window_t root = XCB_WINDOW_NONE;
+    QRect client;
+    xcb_window_t frameWindow = XCB_WINDOW_NONE;
+    QRect frame;
+};
+
+// Each ancestor is handed to watch before its geometry is read, so that a change after the
+// reading is told by an event.
+template <class Watch>
+std::optional<TTree> TreeOf(xcb_connection_t* c, xcb_window_t client, Watch watch)
+{
+    TTree tree;
+    xcb_window_t top = client;
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> reply(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!reply)
+            return std::nullopt;
+        tree.root = reply->root;
+        if (reply->parent == reply->root || reply->parent == XCB_WINDOW_NONE)
+            break;
+        top = reply->parent;
+        watch(top);
+    }
+    const Reply<xcb_get_geometry_reply_t> inner(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, client, tree.root, 0, 0), nullptr));
+    if (!inner || !at)
+        return std::nullopt;
+    tree.client = QRect(at->dst_x, at->dst_y, inner->width, inner->height);
+    if (top == client)
+        return tree;
+    const Reply<xcb_get_geometry_reply_t> outer(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    if (!outer)
+        return std::nullopt;
+    const int border = 2 * outer->border_width;
+    tree.frameWindow = top;
+    tree.frame = QRect(outer->x, outer->y, outer->width + border, outer->height + border);
+    return tree;
+}
+
+// How far the frame window reaches beyond the client on each side.
+QMargins AroundClient(const TTree& tree)
+{
+    const QRect &f = tree.frame, &c = tree.client;
+    return {c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom()};
+}
+
+// A frame window may reach further than the frame that the manager draws, with a shadow
+// (weston's): where the manager has put the frame's corner at the position the window asked for,
+// as NorthWest gravity says, what the frame window holds beyond that corner is such a margin,
+// the same all round. Nothing while the frame window stands elsewhere.
+std::optional<int> ShadowBeyond(const TTree& tree, QPoint asked)
+{
+    const QPoint beyond = asked - tree.frame.topLeft();
+    const QMargins around = AroundClient(tree);
+    if (beyond.x() != beyond.y() || beyond.x() < 0 ||
+        std::min({around.left(), around.top(), around.right(), around.bottom()}) < beyond.x())
+        return std::nullopt;
+    return beyond.x();
 }
 
 using TNormalHints = std::array<std::int32_t, 18>; // WM_NORMAL_HINTS, as ICCCM lays them out
@@ -165,7 +208,13 @@ TFrameFit::TFrameFit(QWidget& window, QSize outer) : m_window(window), m_outer(o
     // On a scaled screen Qt publishes a base size of -1 device-independent pixel, which fluxbox
     // reads as unsigned and so sizes the window to 65534 pixels.
     window.windowHandle()->setBaseSize(QSize(0, 0));
-    m_extentsAtom = Atom(m_connection, "_NET_FRAME_EXTENTS");
+    m_atoms = {Atom(m_connection, "_NET_FRAME_EXTENTS"),
+               Atom(m_connection, "_NET_WM_STATE"),
+               Atom(m_connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+               Atom(m_connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+               Atom(m_connection, "_NET_WM_STATE_FULLSCREEN"),
+               Atom(m_connection, "_NET_SUPPORTED"),
+               Atom(m_connection, "_NET_SUPPORTING_WM_CHECK")};
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -189,60 +238,126 @@ bool TFrameFit::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (m_done || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto watched = [&](xcb_window_t w) {
+        return w == m_windowId ||
+               std::find(m_watched.begin(), m_watched.end(), w) != m_watched.end();
+    };
     switch (event->response_type & 0x7F) {
     case XCB_MAP_NOTIFY:
-        // Framed by now, if at all. The extents win over the frame window, which may hold
-        // invisible borders.
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window != m_windowId)
             break;
-        if (const auto extents = FrameExtents(m_connection, m_windowId, m_extentsAtom))
-            FitNative(*extents);
-        else
-            FitFromTree(false);
+        // Framed by now, if at all.
+        m_mapped = true;
+        if (const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
+                m_connection, xcb_query_tree(m_connection, m_windowId), nullptr));
+            tree)
+            m_extentsPromised = ExtentsPromised(m_connection, tree->root, m_atoms.check,
+                                                m_atoms.supported, m_atoms.extents);
+        Follow();
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == m_windowId)
+            m_mapped = false;
+        break;
+    case XCB_REPARENT_NOTIFY:
+        if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == m_windowId)
+            Follow();
         break;
     case XCB_CONFIGURE_NOTIFY:
-        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frameId)
-            FitFromTree(true);
+        if (watched(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window))
+            Follow();
         break;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (changed->window == m_windowId &&
+            (changed->atom == m_atoms.extents || changed->atom == m_atoms.state))
+            Follow();
+        break;
+    }
     }
     return false;
 }
 
-void TFrameFit::FitFromTree(bool moved)
+void TFrameFit::Follow()
 {
-    const auto framed = FrameInTree(m_connection, m_windowId);
-    if (!framed) {
+    if (m_done || !m_mapped)
+        return;
+    // Maximised or full screen, the size is the manager's.
+    for (const xcb_atom_t state : AtomList(m_connection, m_windowId, m_atoms.state))
+        if (state == m_atoms.maximizedVert || state == m_atoms.maximizedHorz ||
+            state == m_atoms.fullScreen) {
+            Done();
+            return;
+        }
+    const auto tree = TreeOf(m_connection, m_windowId, [&](xcb_window_t ancestor) {
+        if (std::find(m_watched.begin(), m_watched.end(), ancestor) != m_watched.end())
+            return;
+        m_watched.push_back(ancestor);
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, ancestor, XCB_CW_EVENT_MASK, &mask);
+    });
+    if (!tree)
+        return; // the window is going, or being framed anew: an event follows
+    const auto extents = FrameExtents(m_connection, m_windowId, m_atoms.extents);
+    const bool framed = tree->frameWindow != XCB_WINDOW_NONE;
+    if (!framed && !extents) {
+        if (!m_extentsPromised)
+            Done(); // no manager frames the window
+        return;
+    }
+
+    // The frame that the manager draws. Extents that are less than its frame window holds leave
+    // out what is not drawn already; extents that cover it whole, and the frame window where
+    // there are none, hold a shadow too, told once the manager has placed the frame window.
+    QMargins frame = extents.value_or(QMargins());
+    bool finished = extents.has_value() || !m_extentsPromised;
+    if (framed) {
+        if (tree->frameWindow != m_frameId) {
+            m_frameId = tree->frameWindow;
+            m_frameFirstAt = tree->frame.topLeft();
+            m_shadow.reset();
+        }
+        const QMargins around = AroundClient(*tree);
+        if (!extents || *extents == around) {
+            if (const auto asked = AskedCorner(NormalHints(m_connection, m_windowId)); !asked)
+                m_shadow = 0;
+            else if (const auto shadow = ShadowBeyond(*tree, *asked))
+                m_shadow = shadow;
+            else if (!m_shadow && tree->frame.topLeft() != m_frameFirstAt)
+                m_shadow = 0; // the manager has placed it elsewhere
+            if (!m_shadow)
+                return;
+            frame = around - QMargins(*m_shadow, *m_shadow, *m_shadow, *m_shadow);
+        } else {
+            finished = false; // the frame window may still be growing to what the extents say
+        }
+    }
+
+    const QSize wanted = ClientSizeWithin(frame);
+    if (wanted.isEmpty()) {
         Done();
         return;
     }
-    const auto asked = AskedCorner(NormalHints(m_connection, m_windowId));
-    if (const auto frame = DrawnFrame(*framed, asked, moved))
-        FitNative(*frame);
-    else if (m_frameId == XCB_WINDOW_NONE) {
-        // Until the manager has placed it; looked at again after selecting, so that no move is
-        // missed.
-        m_frameId = framed->window;
-        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_connection, m_frameId, XCB_CW_EVENT_MASK, &mask);
-        FitFromTree(false);
+    if (tree->client.size() == wanted) {
+        if (finished)
+            Done();
+        return;
     }
-}
-
-void TFrameFit::FitNative(const QMargins& frame)
-{
-    Done();
-    if (frame.isNull())
+    // Asked for already: the manager has not got to it yet, or keeps another size.
+    if (m_asked == wanted)
         return;
-    const qreal ratio = m_window.devicePixelRatio();
-    const QSize wanted =
-        QSize(qRound(m_outer.width() * ratio), qRound(m_outer.height() * ratio)).shrunkBy(frame);
-    const QSize size = AllowedSize(NormalHints(m_connection, m_windowId), wanted);
-    if (size.isEmpty())
-        return;
-    const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
+    m_asked = wanted;
+    const std::uint32_t values[] = {std::uint32_t(wanted.width()), std::uint32_t(wanted.height())};
     xcb_configure_window(m_connection, m_windowId,
                          XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_flush(m_connection);
+}
+
+QSize TFrameFit::ClientSizeWithin(const QMargins& frame) const
+{
+    const qreal ratio = m_window.devicePixelRatio();
+    const QSize outer(qRound(m_outer.width() * ratio), qRound(m_outer.height() * ratio));
+    return AllowedSize(NormalHints(m_connection, m_windowId), outer.shrunkBy(frame));
 }
 
 void TFrameFit::Done()
@@ -253,3 +368,5 @@ void TFrameFit::Done()
     if (m_connection)
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
+
+} // namespace winlib
