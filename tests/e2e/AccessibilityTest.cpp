@@ -183,7 +183,7 @@ private:
 // One control as assistive technology sees it.
 struct Seen
 {
-    std::string role;
+    AtspiRole role = ATSPI_ROLE_INVALID; // by number: its name changes between at-spi versions
     std::string name;
     Rect extents; // on the screen
 };
@@ -278,7 +278,7 @@ public:
     {
         GError* error = nullptr;
         Seen seen;
-        seen.role = Take(atspi_accessible_get_role_name(control, &error));
+        seen.role = atspi_accessible_get_role(control, &error);
         Check(error, "role");
         seen.name = Take(atspi_accessible_get_name(control, &error));
         Check(error, "name");
@@ -366,15 +366,15 @@ TEST_F(AtSpi, ButtonsAndPanelsHaveTheirRolesNamesAndPlaces)
 
     struct Expected
     {
-        const char* role;
+        AtspiRole role;
         const char* name;
         Rect bounds;
     };
     const Expected expected[] = {
-        {"image", "Portrait", kImage1},
-        {"image", "Result", kImage2},
-        {"push button", "Zmenši", kZmensi},
-        {"push button", "Filter", kFilter},
+        {ATSPI_ROLE_IMAGE, "Portrait", kImage1},
+        {ATSPI_ROLE_IMAGE, "Result", kImage2},
+        {ATSPI_ROLE_PUSH_BUTTON, "Zmenši", kZmensi},
+        {ATSPI_ROLE_PUSH_BUTTON, "Filter", kFilter},
     };
     const auto controls = a.Controls();
     ASSERT_EQ(controls.size(), std::size(expected));
