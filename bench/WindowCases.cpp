@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "winlib/controls/ControlBridge.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+
+using winlib::WidgetOf;
 
 namespace {
 
@@ -44,12 +47,17 @@ private:
     int m_count = 0;
 };
 
-// What the event loop does between two clicks: repaint what changed, then go idle, where the
-// canvases give their device contexts back.
+// What the event loop tells as it goes idle, where the canvases give their device contexts back.
+void GoIdle()
+{
+    QAbstractEventDispatcher::instance()->aboutToBlock();
+}
+
+// What the event loop does between two clicks: repaint what changed, then go idle.
 void Settle()
 {
     QCoreApplication::processEvents();
-    TCanvas::FreeMemoryContexts();
+    GoIdle();
 }
 
 void Click(TButton* button)
@@ -74,7 +82,7 @@ std::optional<double> ClickToPainted(QWidget* button, const PaintCounter& painte
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     });
-    TCanvas::FreeMemoryContexts();
+    GoIdle();
     if (painted.Count() == paintsBefore)
         return std::nullopt;
     return seconds;

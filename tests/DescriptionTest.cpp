@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DescriptionFaultTest,
     testing::Values(
         TFaultCase{"UnknownClass", "object F: TTestForm\n  object L: TLabel\n  end\nend", 2,
-                   "a class TImage or TButton, found TLabel"},
+                   "a class TButton or TImage, found TLabel"},
         TFaultCase{"WrongRootClass", "object F: TForm9\nend", 1,
                    "an object of class TTestForm, found TForm9"},
         TFaultCase{"UnknownProperty",

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QWidget>
 
+using winlib::WidgetOf;
+
 TEST_F(MainWindowTest, ZmensiCopiesEverySecondPixelOfEverySecondRowOntoWhite)
 {
     ClickControl(Form1->Button1);

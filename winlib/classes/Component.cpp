@@ -1,4 +1,5 @@
 #include "winlib/classes/Component.h"
+#include "winlib/classes/EventDispatch.h"
 
 #include <algorithm>
 
@@ -29,7 +30,9 @@ void TComponent::DestroyComponents()
         delete m_components.back();
 }
 
-bool TComponent::ReadProperty(TReader&, const TPropertyNode&)
+bool TComponent::ReadProperty(winlib::TReader&, const winlib::TPropertyNode&)
 {
     return false;
 }
+
+void (*winlib::ApplicationHandleException)() = nullptr;

@@ -1,12 +1,17 @@
 #include "winlib/controls/Button.h"
+#include "winlib/classes/ClassRegistry.h"
+#include "winlib/classes/EventDispatch.h"
 #include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/Application.h"
-#include "winlib/forms/Form.h"
+#include "winlib/controls/WinControl.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QPushButton>
 
+using namespace winlib;
+
 namespace {
+
+[[maybe_unused]] const bool s_registered = RegisterClass<TButton>("TButton");
 
 QPushButton* ButtonOf(const TButton& button)
 {
@@ -19,7 +24,7 @@ TButton::TButton(TComponent* Owner)
     : TControl(Owner, MakeControlWidget(std::make_unique<QPushButton>()))
 {
     QObject::connect(ButtonOf(*this), &QPushButton::clicked,
-                     [this] { Application->Dispatch([this] { Click(); }); });
+                     [this] { DispatchEvent([this] { Click(); }); });
 }
 
 String TButton::Caption() const

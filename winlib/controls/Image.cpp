@@ -1,11 +1,16 @@
 #include "winlib/controls/Image.h"
+#include "winlib/classes/ClassRegistry.h"
 #include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
 #include "winlib/graphics/GraphicBridge.h"
 #include "winlib/graphics/PictureFormats.h"
 #include "winlib/streaming/Reader.h"
 
+using namespace winlib;
+
 namespace {
+
+[[maybe_unused]] const bool s_registered = RegisterClass<TImage>("TImage");
 
 class ImageWidget : public QWidget
 {
@@ -26,9 +31,9 @@ private:
 } // namespace
 
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this)))
+    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this))),
+      m_picture([this](TObject*) { Invalidate(); })
 {
-    m_picture.OnChange = [this](TObject*) { Invalidate(); };
 }
 
 TCanvas* TImage::Canvas()

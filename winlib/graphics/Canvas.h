@@ -1,13 +1,18 @@
 #pragma once
 
-#include "winlib/classes/Object.h"
 #include "winlib/gdi/Gdi.h"
+#include "winlib/gdi/PixelView.h"
 #include "winlib/graphics/Color.h"
+#include "winlib/sysutils/Object.h"
+
+#include <memory>
 
 class TBitmap;
 
-// The drawing surface of a bitmap. It takes a device context from the drawing services when it
-// first draws and gives it back when the application goes idle.
+// The drawing surface of a bitmap, and the one owner of what drawing on it needs: the device
+// context, taken from the drawing services at the first drawing and given back when the
+// application goes idle; the views of the bitmap's pixels that the inline accessors go through;
+// and whether the bitmap has told of a change since it was last painted.
 class TCanvas : public TObject
 {
 public:
@@ -19,48 +24,48 @@ public:
     // Outside the bitmap: the invalid colour. The first read takes the device context.
     TColor Pixels(int X, int Y)
     {
-        if (!Contains(m_reading, X, Y) && !m_handle) [[unlikely]]
+        if (!winlib::Contains(m_reading, X, Y) && !m_handle) [[unlikely]]
             CreateHandle();
-        return static_cast<TColor>(GetPixel(m_reading, X, Y));
+        return static_cast<TColor>(winlib::ReadPixel(m_reading, X, Y));
     }
-    // Outside the bitmap: nothing. The first write of a command also reports the change.
+    // Outside the bitmap: nothing. The first write of a command also tells of the change.
     void SetPixels(int X, int Y, TColor Color)
     {
-        const std::uint32_t pixel = ToPixel(ColorToRGB(Color));
-        if (Contains(m_writing, X, Y)) [[likely]]
-            StorePixel(m_writing, X, Y, pixel);
+        const std::uint32_t pixel = winlib::ToPixel(ColorToRGB(Color));
+        if (winlib::Contains(m_writing, X, Y)) [[likely]]
+            winlib::StorePixel(m_writing, X, Y, pixel);
         else
-            SetPixelFirst(X, Y, pixel);
+            SetPixelsOutsideView(X, Y, pixel);
     }
     void FillRect(const TRect& Rect);
 
-    // Raised once for any number of changes, until PaintDone() says they have been shown.
-    TNotifyEvent OnChange;
+    // The bitmap has been painted: its next change is told again.
     void PaintDone();
-
     // Gives the device context back; the next drawing takes a new one.
     void FreeHandle();
-    static void FreeMemoryContexts();
 
 private:
+    struct TIdleRelease; // Canvas.cpp
+
     HDC Handle()
     {
         if (!m_handle)
             CreateHandle();
-        return m_handle;
+        return m_handle.get();
     }
     void CreateHandle();
-    void SetPixelFirst(int X, int Y, std::uint32_t Pixel);
+    void SetPixelsOutsideView(int X, int Y, std::uint32_t Pixel);
     void Changed();
-    void UpdateViews();
+    void Keep(winlib::TDCHandle handle, bool changeTold);
 
     TBitmap& m_bitmap;
-    HDC m_handle = nullptr;
+    winlib::TDCHandle m_handle;
     // The bitmap's pixels where reads and writes need no more than the bounds test. Empty until
-    // the device context is taken; for writes also until the change is reported and the pixels
-    // are the bitmap's own. Only the canvas draws on its bitmap, so the views stay true.
-    PixelView m_reading;
-    PixelView m_writing;
+    // the device context is taken; for writes also until the change is told and the pixels are
+    // the bitmap's own. Only the canvas draws on its bitmap, so the views stay true.
+    winlib::PixelView m_reading;
+    winlib::PixelView m_writing;
     TColor m_brushColor = clWhite; // solid; nothing changes it
-    bool m_changeReported = false;
+    bool m_changeTold = false;
+    std::unique_ptr<TIdleRelease> m_idleRelease;
 };
