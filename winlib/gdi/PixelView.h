@@ -1,7 +1,9 @@
 #pragma once
 
-// The pixels of a bitmap as the pixel calls and the canvas's inline accessors reach them: rows of
-// 32-bit words 0xXXRRGGBB (blue, green, red, unused byte in memory).
+// The pixels of a bitmap as the drawing services reach them: rows of 32-bit words 0xXXRRGGBB
+// (blue, green, red, unused byte in memory). The canvas's inline accessors, which the program's
+// loops inline, keep their own copy of these few lines (TCanvas::TView), so that none of this
+// reaches the program.
 
 #include <cstddef>
 #include <cstdint>
