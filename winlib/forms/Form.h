@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 class TFrameFit;
 
