@@ -1,5 +1,4 @@
 #include "winlib/classes/Component.h"
-#include "winlib/classes/EventDispatch.h"
 
 #include <algorithm>
 
@@ -34,5 +33,3 @@ bool TComponent::ReadProperty(winlib::TReader&, const winlib::TPropertyNode&)
 {
     return false;
 }
-
-void (*winlib::ApplicationHandleException)() = nullptr;
