@@ -6,6 +6,7 @@
 #include "ui/Unit1.h"
 #include "winlib/controls/ControlBridge.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -20,14 +21,21 @@
 #include <fstream>
 #include <string>
 
+using winlib::WidgetOf;
+
 namespace {
 
-// What the event loop does between two clicks: repaint what changed, then go idle, where the
-// canvases give their device contexts back.
+// What the event loop tells as it goes idle, where the canvases give their device contexts back.
+void GoIdle()
+{
+    QAbstractEventDispatcher::instance()->aboutToBlock();
+}
+
+// What the event loop does between two clicks: repaint what changed, then go idle.
 void Settle()
 {
     QCoreApplication::processEvents();
-    TCanvas::FreeMemoryContexts();
+    GoIdle();
 }
 
 void Click(TButton* button)
@@ -52,7 +60,7 @@ std::optional<double> ClickToPainted(QWidget* button, const PaintCounter& painte
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     });
-    TCanvas::FreeMemoryContexts();
+    GoIdle();
     if (painted.Count() == paintsBefore)
         return std::nullopt;
     return seconds;

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+using winlib::WidgetOf;
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

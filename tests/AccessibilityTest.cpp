@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using winlib::WidgetOf;
+
 namespace {
 
 struct TSeen

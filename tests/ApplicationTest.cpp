@@ -11,6 +11,11 @@
 
 #include <algorithm>
 
+using winlib::ClearGdiFaults;
+using winlib::SetGdiFault;
+using winlib::TGdiCall;
+using winlib::WidgetOf;
+
 // The test programs are named like "ApplicationTest"; the box is titled after the file.
 constexpr const char* Title = "Applicationtest";
 

@@ -11,10 +11,15 @@
 
 #include <functional>
 
+using winlib::ClearGdiFaults;
+using winlib::SetGdiFault;
+using winlib::TGdiCall;
+
 namespace {
 
-constexpr int W = 4;
-constexpr int H = 3;
+// The bitmap most cases draw on.
+constexpr int BitmapWidth = 4;
+constexpr int BitmapHeight = 3;
 
 TColor Palette(QPalette::ColorRole role)
 {
@@ -26,8 +31,8 @@ TColor Palette(QPalette::ColorRole role)
 std::vector<TColor> AllPixels(TCanvas& canvas)
 {
     std::vector<TColor> pixels;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
+    for (int y = 0; y < BitmapHeight; ++y)
+        for (int x = 0; x < BitmapWidth; ++x)
             pixels.push_back(canvas.Pixels(x, y));
     return pixels;
 }
@@ -56,12 +61,12 @@ TEST_P(CanvasWriteTest, WritesConvertTheColourAndTouchNothingElse)
 {
     const TWriteCase& c = GetParam();
     TBitmap bitmap;
-    bitmap.SetSize(W, H);
+    bitmap.SetSize(BitmapWidth, BitmapHeight);
     TCanvas& canvas = *bitmap.Canvas();
-    std::vector<TColor> expected(W * H, clWhite);
-    const bool inside = c.X >= 0 && c.Y >= 0 && c.X < W && c.Y < H;
+    std::vector<TColor> expected(BitmapWidth * BitmapHeight, clWhite);
+    const bool inside = c.X >= 0 && c.Y >= 0 && c.X < BitmapWidth && c.Y < BitmapHeight;
     if (inside)
-        expected[c.Y * W + c.X] = c.Read;
+        expected[c.Y * BitmapWidth + c.X] = c.Read;
     canvas.SetPixels(c.X, c.Y, c.Written);
     EXPECT_EQ(AllPixels(canvas), expected);
 }
@@ -69,20 +74,20 @@ TEST_P(CanvasWriteTest, WritesConvertTheColourAndTouchNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasWriteTest,
     testing::Values(TWriteCase{"Plain", 1, 2, 0x123456, 0x123456},
-                    TWriteCase{"Corner", W - 1, H - 1, 0x00ABCDEF, 0x00ABCDEF},
+                    TWriteCase{"Corner", BitmapWidth - 1, BitmapHeight - 1, 0x00ABCDEF, 0x00ABCDEF},
                     TWriteCase{"InvalidColourIsBlack", 2, 1, static_cast<TColor>(0xFFFFFFFF), 0},
                     TWriteCase{"UnusedSystemIndexIsBlack", 0, 0, SystemColor(25), 0},
                     TWriteCase{"LeftOutside", -1, 0, 0x123456, 0},
-                    TWriteCase{"RightOutside", W, 0, 0x123456, 0},
+                    TWriteCase{"RightOutside", BitmapWidth, 0, 0x123456, 0},
                     TWriteCase{"AboveOutside", 0, -1, 0x123456, 0},
-                    TWriteCase{"BelowOutside", 0, H, 0x123456, 0},
+                    TWriteCase{"BelowOutside", 0, BitmapHeight, 0x123456, 0},
                     TWriteCase{"FarOutside", 1 << 30, -(1 << 30), 0x123456, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CanvasTest, SystemColoursComeFromTheDesktopPalette)
 {
     TBitmap bitmap;
-    bitmap.SetSize(W, H);
+    bitmap.SetSize(BitmapWidth, BitmapHeight);
     TCanvas& canvas = *bitmap.Canvas();
     canvas.SetPixels(0, 0, clBtnFace);
     canvas.SetPixels(1, 0, clWindowText);
@@ -95,23 +100,29 @@ TEST(CanvasTest, SystemColoursComeFromTheDesktopPalette)
 TEST(CanvasTest, ReadsOutsideGiveTheInvalidColour)
 {
     TBitmap bitmap;
-    bitmap.SetSize(W, H);
+    bitmap.SetSize(BitmapWidth, BitmapHeight);
     TCanvas& canvas = *bitmap.Canvas();
-    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {W, 0}, {0, H}, {W + 7, H + 7}, {-(1 << 30), 0}})
+    for (auto [x, y] : {std::pair{-1, 0},
+                        {0, -1},
+                        {BitmapWidth, 0},
+                        {0, BitmapHeight},
+                        {BitmapWidth + 7, BitmapHeight + 7},
+                        {-(1 << 30), 0}})
         EXPECT_EQ(static_cast<std::uint32_t>(canvas.Pixels(x, y)), 0xFFFFFFFFu) << x << ", " << y;
-    EXPECT_EQ(canvas.Pixels(W - 1, H - 1), clWhite);
+    EXPECT_EQ(canvas.Pixels(BitmapWidth - 1, BitmapHeight - 1), clWhite);
 }
 
 TEST(CanvasTest, ANewSizeGivesWhitePixelsThatTheSameCanvasDrawsOn)
 {
     TBitmap bitmap;
-    bitmap.SetSize(W, H);
+    bitmap.SetSize(BitmapWidth, BitmapHeight);
     TCanvas& canvas = *bitmap.Canvas();
     canvas.SetPixels(0, 0, 0x010203);
-    bitmap.SetSize(H, W); // turned on its side: (3, 0) is outside now, (2, 3) inside
-    EXPECT_EQ((std::pair{bitmap.Width(), bitmap.Height()}), (std::pair{H, W}));
-    for (int y = 0; y < W; ++y)
-        for (int x = 0; x < H; ++x)
+    bitmap.SetSize(BitmapHeight,
+                   BitmapWidth); // turned on its side: (3, 0) is outside now, (2, 3) inside
+    EXPECT_EQ((std::pair{bitmap.Width(), bitmap.Height()}), (std::pair{BitmapHeight, BitmapWidth}));
+    for (int y = 0; y < BitmapWidth; ++y)
+        for (int x = 0; x < BitmapHeight; ++x)
             EXPECT_EQ(canvas.Pixels(x, y), clWhite) << x << ", " << y;
     EXPECT_EQ(static_cast<std::uint32_t>(canvas.Pixels(3, 0)), 0xFFFFFFFFu);
     canvas.SetPixels(2, 3, 0x040506);
@@ -121,30 +132,30 @@ TEST(CanvasTest, ANewSizeGivesWhitePixelsThatTheSameCanvasDrawsOn)
 TEST(CanvasTest, FillUsesTheWhiteBrushAndIsClippedToTheBitmap)
 {
     TBitmap bitmap;
-    bitmap.SetSize(W, H);
+    bitmap.SetSize(BitmapWidth, BitmapHeight);
     TCanvas& canvas = *bitmap.Canvas();
     EXPECT_EQ(canvas.BrushColor(), clWhite);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
+    for (int y = 0; y < BitmapHeight; ++y)
+        for (int x = 0; x < BitmapWidth; ++x)
             canvas.SetPixels(x, y, 0x010203);
     canvas.FillRect(TRect{-5, -5, 2, 2});
-    std::vector<TColor> expected(W * H, 0x010203);
-    expected[0] = expected[1] = expected[W] = expected[W + 1] = clWhite;
+    std::vector<TColor> expected(BitmapWidth * BitmapHeight, 0x010203);
+    expected[0] = expected[1] = expected[BitmapWidth] = expected[BitmapWidth + 1] = clWhite;
     EXPECT_EQ(AllPixels(canvas), expected);
-    canvas.FillRect(TRect{0, 0, W, H});
-    EXPECT_EQ(AllPixels(canvas), std::vector<TColor>(W * H, clWhite));
+    canvas.FillRect(TRect{0, 0, BitmapWidth, BitmapHeight});
+    EXPECT_EQ(AllPixels(canvas), std::vector<TColor>(BitmapWidth * BitmapHeight, clWhite));
 }
 
 TEST(CanvasTest, ChangesAreReportedOnceUntilPainted)
 {
     TBitmap bitmap;
-    bitmap.SetSize(W, H);
+    bitmap.SetSize(BitmapWidth, BitmapHeight);
     int reports = 0;
     bitmap.OnChange = [&](TObject*) { ++reports; };
     TCanvas& canvas = *bitmap.Canvas();
     for (int i = 0; i < 100; ++i)
-        canvas.SetPixels(i % W, 0, i);
-    canvas.FillRect(TRect{0, 0, W, H});
+        canvas.SetPixels(i % BitmapWidth, 0, i);
+    canvas.FillRect(TRect{0, 0, BitmapWidth, BitmapHeight});
     EXPECT_EQ(reports, 1);
     canvas.PaintDone();
     canvas.SetPixels(-1, -1, 0); // even a write outside marks the picture changed
@@ -216,7 +227,7 @@ class TShape : public TGraphic
 public:
     int Width() const override { return 5; }
     int Height() const override { return 5; }
-    void Draw(TPainter&, const TRect&) override {}
+    void Draw(winlib::TPainter&, const TRect&) override {}
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "winlib/classes/ClassRegistry.h"
 #include "winlib/controls/Button.h"
 #include "winlib/controls/Image.h"
 #include "winlib/forms/Form.h"
@@ -28,7 +29,26 @@ public:
 const TFormClass TTestForm::ClassInfo{"TTestForm",
                                       {PublishedMethod("Clicked", &TTestForm::Clicked)}};
 
+// A control that the library does not know, made known by name as the library's own are.
+class TTestPanel : public TImage
+{
+public:
+    using TImage::TImage;
+};
+
+[[maybe_unused]] const bool s_registered = winlib::RegisterClass<TTestPanel>("TTestPanel");
+
 } // namespace
+
+TEST(DescriptionTest, CreatesAControlOfAnyClassRegisteredByItsName)
+{
+    TTestForm form("object F: TTestForm\n  object P: TTestPanel\n    Width = 3\n  end\nend");
+    auto* panel = dynamic_cast<TTestPanel*>(form.FindComponent("P"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Owner(), &form);
+    EXPECT_EQ(panel->Parent(), &form);
+    EXPECT_EQ(panel->Width(), 3);
+}
 
 TEST(DescriptionTest, BuildsControlsWithTheirPropertiesAndWiring)
 {
@@ -110,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DescriptionFaultTest,
     testing::Values(
         TFaultCase{"UnknownClass", "object F: TTestForm\n  object L: TLabel\n  end\nend", 2,
-                   "a class TImage or TButton, found TLabel"},
+                   "a class TButton, TImage or TTestPanel, found TLabel"},
         TFaultCase{"WrongRootClass", "object F: TForm9\nend", 1,
                    "an object of class TTestForm, found TForm9"},
         TFaultCase{"UnknownProperty",

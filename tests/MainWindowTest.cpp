@@ -1,6 +1,7 @@
 #include "tests/support/MainWindow.h"
 #include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/FormBridge.h"
+#include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/Bitmap.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+using winlib::WidgetOf;
 
 namespace {
 

@@ -1,16 +1,19 @@
 #include "winlib/graphics/PictureFormats.h"
 #include "winlib/gdi/GdiFaults.h"
+#include "winlib/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+using winlib::ReadPicture;
+
 namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 
-void PutLE(TBytes& file, std::size_t at, std::uint32_t value, int bytes)
+void PutLittleEndian(TBytes& file, std::size_t at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -25,18 +28,19 @@ TBytes Bmp(int bitCount, int height)
     TBytes file(54 + 2 * rowBytes, 0);
     file[0] = 'B';
     file[1] = 'M';
-    PutLE(file, 2, static_cast<std::uint32_t>(file.size()), 4);
-    PutLE(file, 10, 54, 4);
-    PutLE(file, 14, 40, 4);
-    PutLE(file, 18, 2, 4);
-    PutLE(file, 22, static_cast<std::uint32_t>(height), 4);
-    PutLE(file, 26, 1, 2);
-    PutLE(file, 28, static_cast<std::uint32_t>(bitCount), 2);
+    PutLittleEndian(file, 2, static_cast<std::uint32_t>(file.size()), 4);
+    PutLittleEndian(file, 10, 54, 4);
+    PutLittleEndian(file, 14, 40, 4);
+    PutLittleEndian(file, 18, 2, 4);
+    PutLittleEndian(file, 22, static_cast<std::uint32_t>(height), 4);
+    PutLittleEndian(file, 26, 1, 2);
+    PutLittleEndian(file, 28, static_cast<std::uint32_t>(bitCount), 2);
     const std::uint32_t rows[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}}; // 0xRRGGBB
     for (int stored = 0; stored < 2; ++stored) {
         const int y = height > 0 ? 1 - stored : stored;
         for (int x = 0; x < 2; ++x)
-            PutLE(file, 54 + stored * rowBytes + x * bitCount / 8, rows[y][x], bitCount / 8);
+            PutLittleEndian(file, 54 + stored * rowBytes + x * bitCount / 8, rows[y][x],
+                            bitCount / 8);
     }
     return file;
 }
@@ -44,7 +48,7 @@ TBytes Bmp(int bitCount, int height)
 // The four pixels as GetPixel gives them, 0x00BBGGRR.
 std::vector<COLORREF> Pixels(HBITMAP bitmap)
 {
-    DeviceContext dc;
+    winlib::DeviceContext dc;
     SelectObject(&dc, bitmap);
     return {GetPixel(&dc, 0, 0), GetPixel(&dc, 1, 0), GetPixel(&dc, 0, 1), GetPixel(&dc, 1, 1)};
 }
@@ -72,13 +76,12 @@ class PictureReadTest : public testing::TestWithParam<TReadCase>
 TEST_P(PictureReadTest, GivesTheUprightPixels)
 {
     const TReadCase& c = GetParam();
-    const TPictureRead read = ReadPicture(c.File);
-    ASSERT_EQ(read.Error, TPictureError::None);
-    ASSERT_NE(read.Bitmap, nullptr);
-    EXPECT_EQ((std::pair{read.Bitmap->Width, read.Bitmap->Height}), (std::pair{2, 2}));
-    EXPECT_EQ(Pixels(read.Bitmap.get()), Expected);
+    const winlib::TBitmapHandle bitmap = ReadPicture(c.File);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ((std::pair{bitmap->Width, bitmap->Height}), (std::pair{2, 2}));
+    EXPECT_EQ(Pixels(bitmap.get()), Expected);
     const bool inFile =
-        read.Bitmap->Bits >= c.File.data() && read.Bitmap->Bits < c.File.data() + c.File.size();
+        bitmap->Bits >= c.File.data() && bitmap->Bits < c.File.data() + c.File.size();
     EXPECT_EQ(inFile, c.InPlace);
 }
 
@@ -96,20 +99,25 @@ TEST(PictureReadTest, FilesOfNoKnownFormatAreNoPicture)
     TBytes badSignature = Bmp(32, 2);
     badSignature[1] = 'A';
     for (const TBytes& file : {TBytes{}, TBytes{'B'}, gif, headerOnly, badSignature}) {
-        const TPictureRead read = ReadPicture(file);
-        EXPECT_EQ(read.Error, TPictureError::NotAPicture) << file.size() << " bytes";
-        EXPECT_EQ(read.Bitmap, nullptr);
+        try {
+            ReadPicture(file);
+            ADD_FAILURE() << file.size() << " bytes read as a picture";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), "Bitmap image is not valid") << file.size() << " bytes";
+        }
     }
 }
 
 TEST(PictureReadTest, ABitmapTheSystemCannotMakeIsOutOfResources)
 {
     for (const TBytes& file : {Bmp(32, 2), Bmp(24, 2)}) {
-        SetGdiFault(TGdiCall::CreateBitmap, 0, "No room");
-        const TPictureRead read = ReadPicture(file);
-        ClearGdiFaults();
-        EXPECT_EQ(read.Error, TPictureError::OutOfResources);
-        EXPECT_EQ(read.Bitmap, nullptr);
-        EXPECT_EQ(GetLastErrorText(), "No room");
+        winlib::SetGdiFault(winlib::TGdiCall::CreateBitmap, 0, "No room");
+        try {
+            ReadPicture(file);
+            ADD_FAILURE() << "read without a bitmap";
+        } catch (const EOutOfResources& e) {
+            EXPECT_EQ(e.Message(), "No room");
+        }
+        winlib::ClearGdiFaults();
     }
 }

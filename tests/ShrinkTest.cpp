@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+using winlib::WidgetOf;
+
 TEST_F(MainWindowTest, ZmensiCopiesEverySecondPixelOfEverySecondRowOntoWhite)
 {
     ClickControl(Form1->Button1);

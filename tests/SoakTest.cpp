@@ -4,6 +4,10 @@
 
 #include <random>
 
+using winlib::ClearGdiFaults;
+using winlib::SetGdiFault;
+using winlib::TGdiCall;
+
 namespace {
 
 constexpr int Clicks = 2000;

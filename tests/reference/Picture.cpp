@@ -10,7 +10,7 @@ namespace reference {
 
 namespace {
 
-std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes)
+std::uint32_t ReadLittleEndian(const std::vector<unsigned char>& b, std::size_t at, int bytes)
 {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -77,10 +77,11 @@ Picture LoadBmp32(const std::string& path)
 
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
         fail("not a BMP file");
-    const std::uint32_t offset = Le(b, 10, 4);
-    const auto width = std::int32_t(Le(b, 18, 4));
-    const auto height = std::int32_t(Le(b, 22, 4));
-    if (Le(b, 14, 4) != 40 || Le(b, 28, 2) != 32 || Le(b, 30, 4) != 0)
+    const std::uint32_t offset = ReadLittleEndian(b, 10, 4);
+    const auto width = std::int32_t(ReadLittleEndian(b, 18, 4));
+    const auto height = std::int32_t(ReadLittleEndian(b, 22, 4));
+    if (ReadLittleEndian(b, 14, 4) != 40 || ReadLittleEndian(b, 28, 2) != 32 ||
+        ReadLittleEndian(b, 30, 4) != 0)
         fail("expected BITMAPINFOHEADER, 32 bits per pixel, no compression");
     if (width <= 0 || height <= 0)
         fail("expected positive width and height (bottom-up rows)");

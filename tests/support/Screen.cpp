@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+using winlib::WidgetOf;
+
 namespace {
 
 reference::Picture Painted(QWidget* widget)

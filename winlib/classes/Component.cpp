@@ -29,7 +29,7 @@ void TComponent::DestroyComponents()
         delete m_components.back();
 }
 
-bool TComponent::ReadProperty(TReader&, const TPropertyNode&)
+bool TComponent::ReadProperty(winlib::TReader&, const winlib::TPropertyNode&)
 {
     return false;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "winlib/classes/Object.h"
 #include "winlib/sysutils/Exceptions.h"
+#include "winlib/sysutils/Object.h"
 
 #include <vector>
 
+namespace winlib {
 class TReader;
 struct TPropertyNode;
+} // namespace winlib
 
 // A named object that belongs to an owner, which frees it; a component frees what it owns.
 class TComponent : public TObject
@@ -25,7 +27,9 @@ public:
     void DestroyComponents();
 
     // Takes one property from a stored description; false when the class has no such property.
-    virtual bool ReadProperty(TReader& reader, const TPropertyNode& property);
+    virtual bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property);
+    // Where a stored description places the component: inside the one that lists it.
+    virtual void SetParentComponent(TComponent*) {}
     // Called once all properties have been read.
     virtual void Loaded() {}
 

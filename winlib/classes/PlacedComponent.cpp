@@ -7,7 +7,7 @@ void TPlacedComponent::SetBounds(const TBounds& bounds)
     BoundsChanged();
 }
 
-bool TPlacedComponent::ReadProperty(TReader& reader, const TPropertyNode& property)
+bool TPlacedComponent::ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property)
 {
     TBounds bounds = m_bounds;
     if (property.Name == "Left")

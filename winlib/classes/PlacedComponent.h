@@ -26,7 +26,7 @@ public:
     int Width() const { return m_bounds.Width; }
     int Height() const { return m_bounds.Height; }
 
-    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+    bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
 
 protected:
     void SetBounds(const TBounds& bounds);

@@ -1,11 +1,14 @@
 #include "winlib/controls/Button.h"
+#include "winlib/classes/ClassRegistry.h"
+#include "winlib/classes/EventDispatch.h"
 #include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/Application.h"
-#include "winlib/forms/Form.h"
+#include "winlib/controls/WinControl.h"
 #include "winlib/streaming/Reader.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+using namespace winlib;
 
 namespace {
 
@@ -27,6 +30,8 @@ protected:
     }
 };
 
+[[maybe_unused]] const bool s_registered = RegisterClass<TButton>("TButton");
+
 QPushButton* ButtonOf(const TButton& button)
 {
     return static_cast<QPushButton*>(WidgetOf(button));
@@ -38,7 +43,7 @@ TButton::TButton(TComponent* Owner)
     : TControl(Owner, MakeControlWidget(std::make_unique<ButtonWidget>()))
 {
     QObject::connect(ButtonOf(*this), &QPushButton::clicked,
-                     [this] { Application->Dispatch([this] { Click(); }); });
+                     [this] { DispatchEvent([this] { Click(); }); });
 }
 
 String TButton::Caption() const

@@ -17,7 +17,7 @@ public:
 
     TNotifyEvent OnClick;
 
-    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+    bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
 
 private:
     int m_tabOrder = 0;

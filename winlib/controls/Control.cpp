@@ -1,12 +1,13 @@
 #include "winlib/controls/Control.h"
 #include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/FormBridge.h"
+#include "winlib/controls/WinControl.h"
 #include "winlib/streaming/Reader.h"
+
+using namespace winlib;
 
 TControl::TControl(TComponent* Owner, std::unique_ptr<TControlWidget> widget)
     : TPlacedComponent(Owner), m_widget(std::move(widget))
 {
-    TControl::BoundsChanged();
 }
 
 TControl::~TControl()
@@ -20,7 +21,7 @@ void TControl::BoundsChanged()
     m_widget->Widget->setGeometry(Left(), Top(), Width(), Height());
 }
 
-void TControl::SetParent(TForm* parent)
+void TControl::SetParent(TWinControl* parent)
 {
     if (m_parent)
         m_parent->RemoveControl(this);
@@ -31,6 +32,16 @@ void TControl::SetParent(TForm* parent)
     widget->setParent(parent ? WidgetOf(*parent) : nullptr);
     if (parent)
         widget->show();
+}
+
+void TControl::SetParentComponent(TComponent* parent)
+{
+    SetParent(dynamic_cast<TWinControl*>(parent));
+}
+
+void TControl::SetFocus()
+{
+    m_widget->Widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TControl::Invalidate()

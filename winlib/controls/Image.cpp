@@ -1,4 +1,5 @@
 #include "winlib/controls/Image.h"
+#include "winlib/classes/ClassRegistry.h"
 #include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
 #include "winlib/graphics/GraphicBridge.h"
@@ -8,7 +9,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+using namespace winlib;
+
 namespace {
+
+[[maybe_unused]] const bool s_registered = RegisterClass<TImage>("TImage");
 
 class ImageWidget : public QWidget
 {
@@ -70,13 +75,11 @@ QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object)
 } // namespace
 
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this)))
+    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this))),
+      m_picture([this](TObject*) { static_cast<ImageWidget*>(WidgetOf(*this))->PictureChanged(); })
 {
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(&ImageAccessibleFactory), true);
-    m_picture.OnChange = [this](TObject*) {
-        static_cast<ImageWidget*>(WidgetOf(*this))->PictureChanged();
-    };
 }
 
 TCanvas* TImage::Canvas()

@@ -21,9 +21,9 @@ public:
 
     // Where the picture is drawn, in the panel's coordinates.
     TRect DestRect() const;
-    void Paint(TPainter& painter);
+    void Paint(winlib::TPainter& painter);
 
-    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+    bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
 
 private:
     TPicture m_picture;

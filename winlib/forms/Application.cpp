@@ -1,22 +1,19 @@
 #include "winlib/forms/Application.h"
+#include "winlib/classes/EventDispatch.h"
 #include "winlib/forms/Display.h"
 #include "winlib/forms/FormBridge.h"
-#include "winlib/graphics/Canvas.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
 TApplication* Application = nullptr;
 int CmdShow = SW_SHOWNORMAL;
 void (*InitProc)() = nullptr;
+
+namespace winlib {
 
 // Errors thrown while Qt delivers an event stop here, so none unwinds through Qt.
 class TQtApplication : public QApplication
@@ -35,17 +32,19 @@ public:
     }
 };
 
+} // namespace winlib
+
+using namespace winlib;
+
 namespace {
 
 // Qt on the chosen platform. Without a display Qt would abort and suggest a reinstall, so that
-// case ends here, with what is missing.
+// case is raised here, with what is missing.
 std::unique_ptr<TQtApplication> StartQt(int argc, char** argv)
 {
-    const std::string platform = winlib::ChoosePlatform();
-    if (const std::string failure = winlib::DisplayOpenFailure(platform); !failure.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.c_str());
-        std::exit(1);
-    }
+    const std::string platform = ChoosePlatform();
+    if (const std::string failure = DisplayOpenFailure(platform); !failure.empty())
+        throw EDisplayError(failure);
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
     // The program takes no command line, and Qt gets none: its own options (-display,
     // -platform, ...) would go around the check above. Qt keeps these for its lifetime.
@@ -68,17 +67,17 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), m_qt(S
     m_qt->setQuitOnLastWindowClosed(false);
     if (QFile::exists(QStringLiteral(":/MAINICON")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-    // Canvases give their device contexts back whenever the application goes idle.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [] { TCanvas::FreeMemoryContexts(); });
+    ApplicationHandleException = [] { Application->HandleException(); };
 }
 
 TApplication::~TApplication()
 {
     // The forms go while Qt is still there.
     DestroyComponents();
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        ApplicationHandleException = nullptr;
+    }
     // Qt's Wayland client can deadlock joining its event thread when it is torn down, which
     // left the program hanging after its window had closed. The process is ending: Qt is left
     // to the exit, held where the leak checker sees it.

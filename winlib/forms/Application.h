@@ -6,7 +6,10 @@
 #include <memory>
 
 class TForm;
+
+namespace winlib {
 class TQtApplication; // Qt's application object: Application.cpp
+}
 
 // What the system hands a program's entry point.
 using HINSTANCE = struct HINSTANCE__*;
@@ -20,11 +23,19 @@ extern int CmdShow;
 // Run by TApplication::Initialize when a unit installs it.
 extern void (*InitProc)();
 
+// No display can be reached, so no application can start; the message says what is missing.
+class EDisplayError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // The application object: owns the forms, runs the event loop and shows the errors that escape
 // event handlers. The one instance is Application.
 class TApplication : public TComponent
 {
 public:
+    // Raises EDisplayError when no display can be reached.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -59,17 +70,6 @@ public:
     // For the exception being handled: EAbort is dropped, other library errors are shown, and
     // anything else is shown as an error with an empty message.
     void HandleException();
-    // Runs an event handler so that no exception leaves it.
-    template <class F>
-    void Dispatch(F&& handler)
-    {
-        try {
-            handler();
-        } catch (...) {
-            HandleException();
-        }
-    }
-
     // The box's text: a full stop is added when the message ends in a character after ".".
     static String ExceptionText(const String& message);
     // The program file's name without directory, cut at the first ".", all but the first
@@ -77,7 +77,7 @@ public:
     static String TitleFromFileName(const String& path);
 
 private:
-    std::unique_ptr<TQtApplication> m_qt;
+    std::unique_ptr<winlib::TQtApplication> m_qt;
     TForm* m_mainForm = nullptr;
     String m_title;
     bool m_terminated = false;

@@ -1,5 +1,5 @@
 #include "winlib/forms/Form.h"
-#include "winlib/controls/ControlBridge.h"
+#include "winlib/classes/ComponentReader.h"
 #include "winlib/forms/Application.h"
 #include "winlib/forms/FormBridge.h"
 #include "winlib/forms/FrameFit.h"
@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <climits>
+
+using namespace winlib;
 
 namespace {
 
@@ -26,10 +28,6 @@ int MulDiv(int a, int b, int c)
     return static_cast<int>(std::clamp<std::int64_t>(result, INT_MIN, INT_MAX));
 }
 
-} // namespace
-
-namespace {
-
 String StoredDescription(const TFormClass& formClass)
 {
     const QResource resource(QStringLiteral(":/forms/") +
@@ -37,6 +35,18 @@ String StoredDescription(const TFormClass& formClass)
     if (!resource.isValid())
         throw Exception("No stored description for form class " + formClass.ClassName);
     return resource.uncompressedData().toStdString();
+}
+
+// The handler that a method name of the form's class binds to, on this form; none for a name the
+// class does not publish.
+TReader::TFindMethod PublishedMethods(TForm& form, const TFormClass& formClass)
+{
+    return [&form, &formClass](const String& name) -> TNotifyEvent {
+        for (const TPublishedMethod& method : formClass.Methods)
+            if (method.Name == name)
+                return [&form, call = method.Call](TObject* sender) { call(form, sender); };
+        return nullptr;
+    };
 }
 
 } // namespace
@@ -47,13 +57,14 @@ TForm::TForm(TComponent* Owner, const TFormClass& formClass)
 }
 
 TForm::TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description)
-    : TPlacedComponent(Owner),
-      m_widget(std::make_unique<TFormWidget>(*this)),
+    : TWinControl(Owner, std::make_unique<TControlWidget>(
+                             TControlWidget{std::make_unique<TFormWidget>(*this)})),
       m_className(formClass.ClassName)
 {
-    m_widget->setAutoFillBackground(true);
+    Window().setAutoFillBackground(true);
     try {
-        TReader(*this, formClass).ReadForm(description);
+        TReader reader(formClass.ClassName, PublishedMethods(*this, formClass));
+        ReadRootComponent(*this, description, reader);
     } catch (...) {
         // The controls' widgets, children of the form's, go first.
         DestroyComponents();
@@ -71,82 +82,50 @@ TForm::~TForm()
 
 String TForm::Caption() const
 {
-    return m_widget->windowTitle().toStdString();
+    return Window().windowTitle().toStdString();
 }
 
 void TForm::SetCaption(const String& caption)
 {
-    m_widget->setWindowTitle(QString::fromStdString(caption));
-}
-
-void TForm::SetColor(TColor color)
-{
-    m_color = color;
-    ApplyColor();
+    Window().setWindowTitle(QString::fromStdString(caption));
 }
 
 void TForm::ApplyColor()
 {
     const COLORREF rgb = ColorToRGB(m_color);
-    QPalette palette = m_widget->palette();
+    QPalette palette = Window().palette();
     palette.setColor(QPalette::Window, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    m_widget->setPalette(palette);
+    Window().setPalette(palette);
 }
 
 void TForm::SetFont(const TFont& font)
 {
     m_font = font;
-    m_widget->setFont(ToQFont(m_font));
+    Window().setFont(ToQFont(m_font));
 }
 
-void TForm::InsertControl(TControl* control)
+TFormWidget& TForm::Window() const
 {
-    m_controls.push_back(control);
-}
-
-void TForm::RemoveControl(TControl* control)
-{
-    std::erase(m_controls, control);
-}
-
-TControl* TForm::FirstTabControl() const
-{
-    TControl* first = nullptr;
-    for (TControl* control : m_controls)
-        if (control->TabOrder() >= 0 && (!first || control->TabOrder() < first->TabOrder()))
-            first = control;
-    return first;
-}
-
-void TForm::UpdateTabOrder()
-{
-    std::vector<TControl*> order;
-    std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(order),
-                 [](const TControl* c) { return c->TabOrder() >= 0; });
-    std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
-        return a->TabOrder() < b->TabOrder();
-    });
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(WidgetOf(*order[i - 1]), WidgetOf(*order[i]));
+    return static_cast<TFormWidget&>(*WidgetOf(*this));
 }
 
 void TForm::Show()
 {
     // Until the window manager has framed the window, its client area takes the outer size.
-    m_widget->move(Left(), Top());
-    m_widget->resize(Width(), Height());
-    m_widget->setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
+    Window().move(Left(), Top());
+    Window().resize(Width(), Height());
+    Window().setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
     if (m_windowState == TWindowState::wsNormal && !m_frameFit)
-        m_frameFit = std::make_unique<winlib::TFrameFit>(*m_widget, QSize(Width(), Height()));
+        m_frameFit = std::make_unique<TFrameFit>(Window(), QSize(Width(), Height()));
     switch (m_windowState) {
     case TWindowState::wsNormal:
-        m_widget->show();
+        Window().show();
         break;
     case TWindowState::wsMinimized:
-        m_widget->showMinimized();
+        Window().showMinimized();
         break;
     case TWindowState::wsMaximized:
-        m_widget->showMaximized();
+        Window().showMaximized();
         break;
     }
     if (m_frameFit)
@@ -155,20 +134,20 @@ void TForm::Show()
 
 void TForm::Close()
 {
-    m_widget->close();
+    Window().close();
 }
 
 bool TForm::Visible() const
 {
-    return m_widget->isVisible();
+    return Window().isVisible();
 }
 
 void TForm::Activated()
 {
-    if (m_widget->focusWidget())
+    if (Window().focusWidget())
         return;
     if (TControl* first = FirstTabControl())
-        WidgetOf(*first)->setFocus(Qt::ActiveWindowFocusReason);
+        first->SetFocus();
 }
 
 void TForm::Closed()
@@ -197,7 +176,8 @@ void TForm::MissingPublished(const String& name) const
 
 void TForm::ScaleControls(int multiplier, int divider)
 {
-    for (TControl* c : m_controls) {
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
         const int left = MulDiv(c->Left(), multiplier, divider);
         const int top = MulDiv(c->Top(), multiplier, divider);
         c->SetBounds(left, top, MulDiv(c->Left() + c->Width(), multiplier, divider) - left,
@@ -231,7 +211,7 @@ bool TForm::ReadProperty(TReader& reader, const TPropertyNode& property)
     else if (name == "Scaled")
         m_scaled = reader.ReadBoolean(property);
     else
-        return TPlacedComponent::ReadProperty(reader, property);
+        return TWinControl::ReadProperty(reader, property);
     return true;
 }
 

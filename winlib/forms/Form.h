@@ -1,19 +1,17 @@
 #pragma once
 
-#include "winlib/classes/PlacedComponent.h"
+#include "winlib/controls/WinControl.h"
 #include "winlib/forms/FormClass.h"
 #include "winlib/graphics/Color.h"
 #include "winlib/graphics/Font.h"
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
-class TControl;
-class TFormWidget; // the form's window on Qt: FormBridge.h
 namespace winlib {
+class TFormWidget; // the form's window on Qt: FormBridge.h
 class TFrameFit;
-}
+} // namespace winlib
 
 enum class TWindowState
 {
@@ -24,7 +22,7 @@ enum class TWindowState
 
 // A top-level window. Creating one reads the stored description of its class, which lays out its
 // controls; Left, Top, Width and Height are its outer rectangle, frame included.
-class TForm : public TPlacedComponent
+class TForm : public TWinControl
 {
 public:
     TForm(TComponent* Owner, const TFormClass& formClass);
@@ -35,7 +33,6 @@ public:
     String Caption() const;
     void SetCaption(const String& caption);
     TColor Color() const { return m_color; }
-    void SetColor(TColor color);
     const TFont& Font() const { return m_font; }
     void SetFont(const TFont& font);
     int PixelsPerInch() const { return m_pixelsPerInch; }
@@ -47,26 +44,16 @@ public:
     // Shows the window without taking the focus from the active one.
     void SetShowWithoutActivating(bool value) { m_showWithoutActivating = value; }
 
-    int ControlCount() const { return static_cast<int>(m_controls.size()); }
-    TControl* Controls(int index) const { return m_controls.at(index); }
-    void InsertControl(TControl* control);
-    void RemoveControl(TControl* control);
-    // The first control in tab order, which gets the focus when the window becomes active.
-    TControl* FirstTabControl() const;
-    void UpdateTabOrder();
-
     void Show();
     void Close();
     bool Visible() const;
-
-    TFormWidget& Widget() const { return *m_widget; }
 
     // How the window measures the height of "0" in its font; tests put their own in.
     using TTextHeightMeter = int (*)(const TFont& font);
     static void SetTextHeightMeter(TTextHeightMeter meter);
     static int MeasureTextHeight(const TFont& font);
 
-    bool ReadProperty(TReader& reader, const TPropertyNode& property) override;
+    bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
     void Loaded() override;
 
 protected:
@@ -80,19 +67,22 @@ protected:
         return component;
     }
 
+    // The window takes its bounds when it is shown.
+    void BoundsChanged() override {}
+
 private:
     [[noreturn]] void MissingPublished(const String& name) const;
     void ScaleControls(int multiplier, int divider);
     void ApplyColor();
 
-    friend class TFormWidget;
+    winlib::TFormWidget& Window() const;
+
+    friend class winlib::TFormWidget;
     void Activated();
     void Closed();
 
-    std::unique_ptr<TFormWidget> m_widget;
     std::unique_ptr<winlib::TFrameFit> m_frameFit;
     String m_className;
-    std::vector<TControl*> m_controls;
     TColor m_color = clBtnFace;
     TFont m_font;
     int m_pixelsPerInch = 96;

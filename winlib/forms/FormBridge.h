@@ -3,10 +3,13 @@
 // The Qt side of forms, for the window library's own sources, tests and benchmarks; not for
 // programs.
 
+#include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/Form.h"
 
 #include <QCloseEvent>
 #include <QWidget>
+
+namespace winlib {
 
 // The form's top-level window; it tells the form what the window system does to it.
 class TFormWidget : public QWidget
@@ -34,7 +37,4 @@ private:
     TForm& m_form;
 };
 
-inline QWidget* WidgetOf(const TForm& form)
-{
-    return &form.Widget();
-}
+} // namespace winlib

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "winlib/classes/Object.h"
 #include "winlib/sysutils/Exceptions.h"
+#include "winlib/sysutils/Object.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,3 @@
-#include "winlib/gdi/Gdi.h"
 #include "winlib/gdi/GdiBridge.h"
 #include "winlib/gdi/GdiFaults.h"
 
@@ -12,11 +11,15 @@
 #include <cstring>
 #include <optional>
 
+namespace winlib {
+
 struct Storage
 {
     QImage Pixels; // the bitmap's own pixels; null for foreign ones
     QImage Opaque; // for foreign pixels: an upright copy to paint, made on the first paint
 };
+
+BitmapObject::~BitmapObject() = default;
 
 namespace {
 
@@ -43,21 +46,21 @@ bool Failing(TGdiCall call)
     return true;
 }
 
-HBITMAP NewBitmap(std::uint8_t* bits, std::ptrdiff_t stride, int width, int height, bool shared,
-                  Storage store)
+TBitmapHandle NewBitmap(std::uint8_t* bits, std::ptrdiff_t stride, int width, int height,
+                        bool shared, Storage store)
 {
-    auto bitmap = std::make_unique<BitmapObject>();
+    TBitmapHandle bitmap(new BitmapObject);
     bitmap->Bits = bits;
     bitmap->Stride = stride;
     bitmap->Width = width;
     bitmap->Height = height;
     bitmap->Shared = shared;
     bitmap->Store = std::make_unique<Storage>(std::move(store));
-    return bitmap.release();
+    return bitmap;
 }
 
-// A bitmap over its own pixels.
-HBITMAP Adopt(QImage image)
+// A bitmap that owns the image and draws on its pixels.
+TBitmapHandle BitmapOwningImage(QImage image)
 {
     std::uint8_t* bits = image.bits();
     const std::ptrdiff_t stride = image.bytesPerLine();
@@ -81,19 +84,8 @@ QImage OpaqueCopy(HBITMAP bitmap)
 
 } // namespace
 
-HBITMAP CreateBitmap(int width, int height)
-{
-    s_lastError.clear();
-    if (Failing(TGdiCall::CreateBitmap) || width < 0 || height < 0)
-        return nullptr;
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull() && width > 0 && height > 0)
-        return nullptr;
-    image.fill(0xFF000000);
-    return Adopt(std::move(image));
-}
-
-HBITMAP CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width, int height)
+TBitmapHandle CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width,
+                                 int height)
 {
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap))
@@ -102,17 +94,12 @@ HBITMAP CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, in
     return NewBitmap(const_cast<std::uint8_t*>(topRow), stride, width, height, true, {});
 }
 
-HBITMAP CreateBitmapFromImage(const QImage& image)
+TBitmapHandle CreateBitmapFromImage(const QImage& image)
 {
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
-    return Adopt(image.convertToFormat(QImage::Format_RGB32));
-}
-
-void DeleteObject(HBITMAP bitmap)
-{
-    delete bitmap;
+    return BitmapOwningImage(image.convertToFormat(QImage::Format_RGB32));
 }
 
 void UnshareBitmap(HBITMAP bitmap)
@@ -123,55 +110,6 @@ void UnshareBitmap(HBITMAP bitmap)
     bitmap->Bits = store.Pixels.bits();
     bitmap->Stride = store.Pixels.bytesPerLine();
     bitmap->Shared = false;
-}
-
-HDC CreateCompatibleDC()
-{
-    s_lastError.clear();
-    if (Failing(TGdiCall::CreateDC))
-        return nullptr;
-    return new DeviceContext;
-}
-
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
-{
-    HBITMAP previous = dc->Bitmap;
-    dc->Bitmap = bitmap;
-    return previous;
-}
-
-void DeleteDC(HDC dc)
-{
-    delete dc;
-}
-
-const std::string& GetLastErrorText()
-{
-    return s_lastError;
-}
-
-void FillRect(HDC dc, const TRect& rect, COLORREF brush)
-{
-    HBITMAP b = dc->Bitmap;
-    if (!b)
-        return;
-    const int left = std::max(rect.Left, 0);
-    const int top = std::max(rect.Top, 0);
-    const int right = std::min(rect.Right, b->Width);
-    const int bottom = std::min(rect.Bottom, b->Height);
-    if (left >= right || top >= bottom)
-        return;
-    if (b->Shared)
-        UnshareBitmap(b);
-    const std::uint32_t pixel = ToPixel(brush);
-    const PixelView v = ViewOf(b);
-    for (int x = left; x < right; ++x)
-        StorePixel(v, x, top, pixel);
-    // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
-    const std::uint8_t* first = PixelAddress(v, left, top);
-    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
-    for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(PixelAddress(v, left, y), first, rowBytes);
 }
 
 COLORREF PaletteColor(int index)
@@ -242,4 +180,90 @@ void SetGdiFault(TGdiCall call, int succeeding, std::string errorText)
 void ClearGdiFaults()
 {
     s_faults.fill(std::nullopt);
+}
+
+} // namespace winlib
+
+using namespace winlib;
+
+TBitmapHandle CreateBitmap(int width, int height)
+{
+    s_lastError.clear();
+    if (Failing(TGdiCall::CreateBitmap) || width < 0 || height < 0)
+        return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull() && width > 0 && height > 0)
+        return nullptr;
+    image.fill(0xFF000000);
+    return BitmapOwningImage(std::move(image));
+}
+
+void DeleteObject(HBITMAP bitmap)
+{
+    delete bitmap;
+}
+
+TDCHandle CreateCompatibleDC()
+{
+    s_lastError.clear();
+    if (Failing(TGdiCall::CreateDC))
+        return nullptr;
+    return TDCHandle(new DeviceContext);
+}
+
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
+{
+    HBITMAP previous = dc->Bitmap;
+    dc->Bitmap = bitmap;
+    return previous;
+}
+
+void DeleteDC(HDC dc)
+{
+    delete dc;
+}
+
+const std::string& GetLastErrorText()
+{
+    return s_lastError;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    return ReadPixel(ViewOf(dc->Bitmap), x, y);
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    HBITMAP b = dc->Bitmap;
+    if (!Contains(ViewOf(b), x, y))
+        return CLR_INVALID;
+    if (b->Shared)
+        UnshareBitmap(b);
+    StorePixel(ViewOf(b), x, y, ToPixel(color));
+    return color & 0x00FFFFFF;
+}
+
+void FillRect(HDC dc, const TRect& rect, COLORREF brush)
+{
+    HBITMAP b = dc->Bitmap;
+    if (!b)
+        return;
+    const int left = std::max(rect.Left, 0);
+    const int top = std::max(rect.Top, 0);
+    const int right = std::min(rect.Right, b->Width);
+    const int bottom = std::min(rect.Bottom, b->Height);
+    if (left >= right || top >= bottom)
+        return;
+    if (b->Shared)
+        UnshareBitmap(b);
+    const std::uint32_t pixel = ToPixel(brush);
+    const PixelView v = ViewOf(b);
+    for (int x = left; x < right; ++x)
+        StorePixel(v, x, top, pixel);
+    // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
+    const std::uint8_t* first = PixelAddress(v, left, top);
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(PixelAddress(v, left, y), first, rowBytes);
 }

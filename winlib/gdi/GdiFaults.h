@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace winlib {
+
 enum class TGdiCall
 {
     CreateBitmap,
@@ -15,3 +17,5 @@ enum class TGdiCall
 // reason (empty: none given), until the faults are cleared.
 void SetGdiFault(TGdiCall call, int succeeding = 0, std::string errorText = {});
 void ClearGdiFaults();
+
+} // namespace winlib

@@ -1,40 +1,36 @@
 #include "winlib/graphics/Bitmap.h"
 #include "winlib/gdi/GdiBridge.h"
+#include "winlib/graphics/GdiCheck.h"
 #include "winlib/graphics/GraphicBridge.h"
 #include "winlib/graphics/PictureFormats.h"
 
 #include <QResource>
 
-namespace {
+using namespace winlib;
 
-[[noreturn]] void OutOfResources()
+int TBitmap::Width() const
 {
-    const std::string& reason = GetLastErrorText();
-    throw EOutOfResources(reason.empty() ? "Out of system resources" : reason);
+    return m_handle ? m_handle->Width : 0;
 }
 
-} // namespace
+int TBitmap::Height() const
+{
+    return m_handle ? m_handle->Height : 0;
+}
 
 TCanvas* TBitmap::Canvas()
 {
-    if (!m_canvas) {
+    if (!m_canvas)
         m_canvas = std::make_unique<TCanvas>(*this);
-        m_canvas->OnChange = [this](TObject*) { Changed(); };
-    }
     return m_canvas.get();
 }
 
 void TBitmap::SetSize(int width, int height)
 {
-    TBitmapHandle bitmap(CreateBitmap(width, height));
-    if (!bitmap)
-        OutOfResources();
-    HDC dc = CreateCompatibleDC();
-    if (!dc)
-        OutOfResources();
-    SelectObject(dc, bitmap.get());
-    FillRect(dc, TRect{0, 0, width, height}, ColorToRGB(clWhite));
-    DeleteDC(dc);
+    TBitmapHandle bitmap = GDICheck(CreateBitmap(width, height));
+    const TDCHandle dc = GDICheck(CreateCompatibleDC());
+    SelectObject(dc.get(), bitmap.get());
+    FillRect(dc.get(), TRect{0, 0, width, height}, ColorToRGB(clWhite));
     Replace(std::move(bitmap));
 }
 
@@ -46,16 +42,7 @@ void TBitmap::LoadFromResourceName(const String& name)
     // Only plainly stored bytes stay in the program's image for as long as the bitmap needs them.
     if (resource.compressionAlgorithm() != QResource::NoCompression)
         throw Exception("Resource " + name + " is compressed");
-    TPictureRead read = ReadPicture({resource.data(), static_cast<std::size_t>(resource.size())});
-    switch (read.Error) {
-    case TPictureError::None:
-        break;
-    case TPictureError::NotAPicture:
-        throw Exception("Bitmap image is not valid");
-    case TPictureError::OutOfResources:
-        OutOfResources();
-    }
-    Replace(std::move(read.Bitmap));
+    Replace(ReadPicture({resource.data(), static_cast<std::size_t>(resource.size())}));
 }
 
 void TBitmap::Replace(TBitmapHandle handle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "winlib/gdi/Gdi.h"
 #include "winlib/graphics/Canvas.h"
 #include "winlib/graphics/Graphic.h"
 #include "winlib/sysutils/Exceptions.h"
@@ -10,8 +11,8 @@
 class TBitmap : public TGraphic
 {
 public:
-    int Width() const override { return m_handle ? m_handle->Width : 0; }
-    int Height() const override { return m_handle ? m_handle->Height : 0; }
+    int Width() const override;
+    int Height() const override;
     HBITMAP Handle() const { return m_handle.get(); }
     TCanvas* Canvas();
 
@@ -20,11 +21,12 @@ public:
     // Loads a picture file from the program's embedded resources, of a kind PictureFormats reads.
     void LoadFromResourceName(const String& name);
 
-    void Draw(TPainter& painter, const TRect& rect) override;
+    void Draw(winlib::TPainter& painter, const TRect& rect) override;
 
 private:
-    void Replace(TBitmapHandle handle);
+    friend class TCanvas; // tells of the changes it draws
+    void Replace(winlib::TBitmapHandle handle);
 
-    TBitmapHandle m_handle;
+    winlib::TBitmapHandle m_handle;
     std::unique_ptr<TCanvas> m_canvas; // goes before the bitmap it draws on
 };

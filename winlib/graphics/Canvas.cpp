@@ -1,15 +1,23 @@
 #include "winlib/graphics/Canvas.h"
+#include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/Bitmap.h"
 #include "winlib/sysutils/Exceptions.h"
 
-#include <algorithm>
-#include <vector>
+#include <QAbstractEventDispatcher>
 
-namespace {
-std::vector<TCanvas*> s_withHandle;
+using namespace winlib;
+
+// While the canvas holds a device context: the wait for the event loop to go idle, which gives
+// it back.
+struct TCanvas::TIdleRelease
+{
+    QMetaObject::Connection Connection;
+};
+
+TCanvas::TCanvas(TBitmap& bitmap)
+    : m_bitmap(bitmap), m_idleRelease(std::make_unique<TIdleRelease>())
+{
 }
-
-TCanvas::TCanvas(TBitmap& bitmap) : m_bitmap(bitmap) {}
 
 TCanvas::~TCanvas()
 {
@@ -24,12 +32,25 @@ void TCanvas::FillRect(const TRect& Rect)
 
 void TCanvas::PaintDone()
 {
-    m_changeReported = false;
-    UpdateViews();
+    Keep(std::move(m_handle), false);
+}
+
+void TCanvas::FreeHandle()
+{
+    Keep(nullptr, m_changeTold);
+}
+
+void TCanvas::CreateHandle()
+{
+    TDCHandle handle = CreateCompatibleDC();
+    if (!handle)
+        throw EInvalidOperation("Canvas does not allow drawing");
+    SelectObject(handle.get(), m_bitmap.Handle());
+    Keep(std::move(handle), m_changeTold);
 }
 
 // The first write of a command, and any write outside the bitmap.
-void TCanvas::SetPixelFirst(int X, int Y, std::uint32_t Pixel)
+void TCanvas::SetPixelsOutsideView(int X, int Y, std::uint32_t Pixel)
 {
     SetPixel(Handle(), X, Y, ToColorRef(Pixel));
     Changed();
@@ -37,45 +58,32 @@ void TCanvas::SetPixelFirst(int X, int Y, std::uint32_t Pixel)
 
 void TCanvas::Changed()
 {
-    if (!m_changeReported) {
-        m_changeReported = true;
-        if (OnChange)
-            OnChange(this);
-    }
+    const bool first = !m_changeTold;
     // Also after a write that gave the bitmap pixels of its own.
-    UpdateViews();
+    Keep(std::move(m_handle), true);
+    if (first)
+        m_bitmap.Changed();
 }
 
-void TCanvas::UpdateViews()
+// The one place where the device context and the change flag are set, and with them what follows
+// from them: the views, and the wait for the loop to go idle.
+void TCanvas::Keep(TDCHandle handle, bool changeTold)
 {
+    m_handle = std::move(handle);
+    m_changeTold = changeTold;
     const HBITMAP bitmap = m_handle ? m_handle->Bitmap : nullptr;
-    m_reading = ViewOf(bitmap);
-    m_writing = bitmap && !bitmap->Shared && m_changeReported ? m_reading : PixelView{};
-}
+    m_reading = bitmap ? TView{bitmap->Bits, bitmap->Stride, static_cast<unsigned>(bitmap->Width),
+                               static_cast<unsigned>(bitmap->Height)}
+                       : TView{};
+    m_writing = bitmap && !bitmap->Shared && m_changeTold ? m_reading : TView{};
 
-void TCanvas::CreateHandle()
-{
-    HDC dc = CreateCompatibleDC();
-    if (!dc)
-        throw EInvalidOperation("Canvas does not allow drawing");
-    SelectObject(dc, m_bitmap.Handle());
-    m_handle = dc;
-    s_withHandle.push_back(this);
-    UpdateViews();
-}
-
-void TCanvas::FreeHandle()
-{
-    if (!m_handle)
-        return;
-    DeleteDC(m_handle);
-    m_handle = nullptr;
-    std::erase(s_withHandle, this);
-    UpdateViews();
-}
-
-void TCanvas::FreeMemoryContexts()
-{
-    while (!s_withHandle.empty())
-        s_withHandle.back()->FreeHandle();
+    QMetaObject::Connection& idle = m_idleRelease->Connection;
+    if (m_handle && !idle) {
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                    [this] { FreeHandle(); });
+    } else if (!m_handle && idle) {
+        QObject::disconnect(idle);
+        idle = {};
+    }
 }

@@ -1,6 +1,6 @@
 #include "winlib/graphics/FontBridge.h"
 
-QFont ToQFont(const TFont& font)
+QFont winlib::ToQFont(const TFont& font)
 {
     QFont qt(QString::fromStdString(font.Name()));
     // A cell height includes the internal leading, which this font has none of to speak of.

@@ -7,4 +7,8 @@
 
 #include <QFont>
 
+namespace winlib {
+
 QFont ToQFont(const TFont& font);
+
+} // namespace winlib

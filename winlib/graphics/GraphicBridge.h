@@ -7,9 +7,13 @@
 
 #include <QPainter>
 
+namespace winlib {
+
 // A graphic draws with the painter of the widget being painted.
 class TPainter : public QPainter
 {
 public:
     using QPainter::QPainter;
 };
+
+} // namespace winlib

@@ -1,5 +1,6 @@
 #include "winlib/graphics/PictureFormats.h"
 #include "winlib/gdi/GdiBridge.h"
+#include "winlib/graphics/GdiCheck.h"
 
 #include <QImage>
 
@@ -7,16 +8,18 @@
 #include <optional>
 #include <string_view>
 
+namespace winlib {
+
 namespace {
 
 using TFile = std::span<const std::uint8_t>;
 
-TPictureRead Created(HBITMAP bitmap)
+[[noreturn]] void NotAPicture()
 {
-    return {TBitmapHandle(bitmap), bitmap ? TPictureError::None : TPictureError::OutOfResources};
+    throw EInvalidGraphic("Bitmap image is not valid");
 }
 
-std::uint32_t ReadLE32(const std::uint8_t* p)
+std::uint32_t ReadLittleEndian32(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
@@ -34,13 +37,13 @@ std::optional<TBmpLayout> InPlaceLayout(TFile file)
     constexpr std::size_t fileHeader = 14;
     if (file.size() < fileHeader + 40)
         return std::nullopt;
-    const std::uint32_t offset = ReadLE32(&file[10]);
+    const std::uint32_t offset = ReadLittleEndian32(&file[10]);
     const std::uint8_t* info = &file[fileHeader];
-    const std::uint32_t headerSize = ReadLE32(info);
-    const auto width = static_cast<std::int32_t>(ReadLE32(info + 4));
-    const auto height = static_cast<std::int32_t>(ReadLE32(info + 8));
+    const std::uint32_t headerSize = ReadLittleEndian32(info);
+    const auto width = static_cast<std::int32_t>(ReadLittleEndian32(info + 4));
+    const auto height = static_cast<std::int32_t>(ReadLittleEndian32(info + 8));
     const unsigned bitCount = info[14] | (info[15] << 8);
-    const std::uint32_t compression = ReadLE32(info + 16);
+    const std::uint32_t compression = ReadLittleEndian32(info + 16);
     constexpr std::uint32_t BI_RGB = 0;
     if (headerSize < 40 || bitCount != 32 || compression != BI_RGB || width <= 0 || height == 0 ||
         height == INT32_MIN)
@@ -53,27 +56,27 @@ std::optional<TBmpLayout> InPlaceLayout(TFile file)
 }
 
 // A Windows BMP: 32-bit uncompressed files are used in place, Qt decodes the other kinds.
-TPictureRead ReadBmp(TFile file)
+TBitmapHandle ReadBmp(TFile file)
 {
     if (const auto layout = InPlaceLayout(file)) {
         const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(layout->Width) * 4;
         const std::uint8_t* first = layout->Pixels;
         if (layout->BottomUp)
-            return Created(CreateSharedBitmap(first + (layout->Height - 1) * rowBytes, -rowBytes,
-                                              layout->Width, layout->Height));
-        return Created(CreateSharedBitmap(first, rowBytes, layout->Width, layout->Height));
+            return GDICheck(CreateSharedBitmap(first + (layout->Height - 1) * rowBytes, -rowBytes,
+                                               layout->Width, layout->Height));
+        return GDICheck(CreateSharedBitmap(first, rowBytes, layout->Width, layout->Height));
     }
     QImage decoded;
     if (!decoded.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"))
-        return {{}, TPictureError::NotAPicture};
-    return Created(CreateBitmapFromImage(decoded));
+        NotAPicture();
+    return GDICheck(CreateBitmapFromImage(decoded));
 }
 
 struct TPictureFormat
 {
     const char* Name;
     std::string_view Signature; // the file's first bytes
-    TPictureRead (*Read)(TFile file);
+    TBitmapHandle (*Read)(TFile file);
 };
 
 const TPictureFormat Formats[] = {
@@ -82,13 +85,13 @@ const TPictureFormat Formats[] = {
 
 } // namespace
 
-TPictureRead ReadPicture(TFile file)
+TBitmapHandle ReadPicture(TFile file)
 {
     for (const TPictureFormat& format : Formats)
         if (file.size() >= format.Signature.size() &&
             std::equal(format.Signature.begin(), format.Signature.end(), file.begin()))
             return format.Read(file);
-    return {{}, TPictureError::NotAPicture};
+    NotAPicture();
 }
 
 String PictureFormatNames()
@@ -98,3 +101,5 @@ String PictureFormatNames()
         names += (names.empty() ? "" : " or ") + String(format.Name);
     return names;
 }
+
+} // namespace winlib

@@ -9,21 +9,20 @@
 #include <cstdint>
 #include <span>
 
-enum class TPictureError
+// A file of no known picture format, or one its format cannot read.
+class EInvalidGraphic : public Exception
 {
-    None,
-    NotAPicture,    // no known format, or a file its format cannot read
-    OutOfResources, // the drawing services made no bitmap; GetLastErrorText() tells why
+public:
+    using Exception::Exception;
 };
 
-struct TPictureRead
-{
-    TBitmapHandle Bitmap;
-    TPictureError Error = TPictureError::None;
-};
+namespace winlib {
 
-// Formats whose pixels allow it are used in place, so the file must outlive the bitmap.
-TPictureRead ReadPicture(std::span<const std::uint8_t> file);
+// Formats whose pixels allow it are used in place, so the file must outlive the bitmap. Raises
+// EInvalidGraphic for what is no picture, EOutOfResources when the system makes no bitmap.
+TBitmapHandle ReadPicture(std::span<const std::uint8_t> file);
 
 // The formats read, as a message names them: "BMP", "BMP or PNG".
 String PictureFormatNames();
+
+} // namespace winlib

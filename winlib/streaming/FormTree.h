@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace winlib {
+
 // A stored form description once parsed: objects with their properties and nested objects.
 
 struct TValue
@@ -40,3 +42,5 @@ struct TObjectNode
 
 // Raises the fault of a description: the line, then what was expected.
 [[noreturn]] void DescriptionError(int line, const String& text);
+
+} // namespace winlib

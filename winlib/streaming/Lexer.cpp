@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+namespace winlib {
+
 namespace {
 
 bool IsIdentStart(char c)
@@ -174,3 +176,5 @@ TToken TLexer::ReadString()
         }
     }
 }
+
+} // namespace winlib

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace winlib {
+
 struct TToken
 {
     enum class TKind
@@ -43,3 +45,5 @@ private:
     std::size_t m_pos = 0;
     int m_line = 1;
 };
+
+} // namespace winlib

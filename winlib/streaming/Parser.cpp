@@ -1,6 +1,8 @@
 #include "winlib/streaming/Parser.h"
 #include "winlib/streaming/Lexer.h"
 
+namespace winlib {
+
 namespace {
 
 // Deeper nesting than any form needs; keeps a hostile text from exhausting the stack.
@@ -138,3 +140,5 @@ TObjectNode ParseFormDescription(std::string_view text)
 {
     return TParser(text).Document();
 }
+
+} // namespace winlib

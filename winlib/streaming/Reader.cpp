@@ -1,29 +1,12 @@
 #include "winlib/streaming/Reader.h"
-#include "winlib/controls/Button.h"
-#include "winlib/controls/Image.h"
-#include "winlib/forms/Form.h"
-#include "winlib/forms/FormClass.h"
 #include "winlib/graphics/Font.h"
-#include "winlib/streaming/Parser.h"
 
-#include <algorithm>
 #include <climits>
 #include <utility>
 
+namespace winlib {
+
 namespace {
-
-using TControlFactory = TControl* (*)(TComponent* owner);
-
-template <class T>
-TControl* Create(TComponent* owner)
-{
-    return new T(owner);
-}
-
-const std::pair<const char*, TControlFactory> ControlClasses[] = {
-    {"TImage", &Create<TImage>},
-    {"TButton", &Create<TButton>},
-};
 
 const std::pair<const char*, TColor> ColorNames[] = {
     {"clBlack", clBlack},     {"clWhite", clWhite},   {"clBtnFace", clBtnFace},
@@ -81,47 +64,6 @@ void TReader::Expected(const TPropertyNode& property, const String& what) const
 {
     DescriptionError(property.Line, "expected " + what + " for " + property.Name + ", found " +
                                         Describe(property.Value));
-}
-
-void TReader::ReadForm(std::string_view text)
-{
-    const TObjectNode root = ParseFormDescription(text);
-    if (root.ClassName != m_class.ClassName)
-        DescriptionError(root.Line, "expected an object of class " + m_class.ClassName +
-                                        ", found " + root.ClassName);
-    m_root.SetName(root.Name);
-    ReadProperties(m_root, root);
-    for (const TObjectNode& child : root.Children)
-        ReadControl(child);
-    for (int i = 0; i < m_root.ComponentCount(); ++i)
-        m_root.Components(i)->Loaded();
-    m_root.Loaded();
-}
-
-void TReader::ReadControl(const TObjectNode& node)
-{
-    const TControlFactory* create = Find(ControlClasses, node.ClassName);
-    if (!create)
-        DescriptionError(node.Line,
-                         "expected a class " + Names(ControlClasses) + ", found " + node.ClassName);
-    if (node.Name == m_root.Name() || m_root.FindComponent(node.Name))
-        DescriptionError(node.Line, "expected a name not used before, found " + node.Name);
-    if (!node.Children.empty())
-        DescriptionError(node.Children.front().Line, "expected 'end' of " + node.Name +
-                                                         ", found an object inside a " +
-                                                         node.ClassName);
-    TControl* control = (*create)(&m_root);
-    control->SetName(node.Name);
-    control->SetParent(&m_root);
-    ReadProperties(*control, node);
-}
-
-void TReader::ReadProperties(TComponent& component, const TObjectNode& node)
-{
-    for (const TPropertyNode& property : node.Properties)
-        if (!component.ReadProperty(*this, property))
-            DescriptionError(property.Line, "expected a property of " + node.ClassName +
-                                                ", found " + property.Name);
 }
 
 int TReader::ReadInteger(const TPropertyNode& property, int min, int max) const
@@ -188,12 +130,12 @@ int TReader::ReadFontStyle(const TPropertyNode& property) const
 TNotifyEvent TReader::ReadMethod(const TPropertyNode& property) const
 {
     const TValue& v = property.Value;
-    const auto& methods = m_class.Methods;
-    const auto found = std::find_if(methods.begin(), methods.end(), [&](const TPublishedMethod& m) {
-        return v.Kind == TValue::TKind::Ident && m.Name == v.Text;
-    });
-    if (found == methods.end())
-        Expected(property, "a published method of " + m_class.ClassName);
-    TForm* form = &m_root;
-    return [form, call = found->Call](TObject* sender) { call(*form, sender); };
+    TNotifyEvent method;
+    if (v.Kind == TValue::TKind::Ident && m_findMethod)
+        method = m_findMethod(v.Text);
+    if (!method)
+        Expected(property, "a published method of " + m_rootClassName);
+    return method;
 }
+
+} // namespace winlib

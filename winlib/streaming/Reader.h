@@ -1,27 +1,31 @@
 #pragma once
 
-#include "winlib/classes/Object.h"
 #include "winlib/graphics/Color.h"
 #include "winlib/streaming/FormTree.h"
+#include "winlib/sysutils/Object.h"
 
 #include <climits>
-#include <string_view>
+#include <functional>
 
-class TComponent;
-class TForm;
-struct TFormClass;
+namespace winlib {
 
-// Builds a form from its stored description: creates the controls it lists, sets their
-// properties and binds their events to the form's published methods by name. A fault raises an
-// Exception that names the line and what was expected there.
+// The typed values of a stored description's properties, for the components' ReadProperty. A
+// fault raises the Exception of the description, which names the line and what was expected.
+// The reader knows no component: method names are bound by what the description's root hands in.
 class TReader
 {
 public:
-    TReader(TForm& root, const TFormClass& formClass) : m_root(root), m_class(formClass) {}
+    // The handler that a method name binds to; empty when the root publishes no such method.
+    using TFindMethod = std::function<TNotifyEvent(const String& name)>;
 
-    void ReadForm(std::string_view text);
+    TReader(String rootClassName, TFindMethod findMethod)
+        : m_rootClassName(std::move(rootClassName)), m_findMethod(std::move(findMethod))
+    {
+    }
 
-    // Typed values of properties, for the components' ReadProperty.
+    // The class that the description's root object must name.
+    const String& RootClassName() const { return m_rootClassName; }
+
     int ReadInteger(const TPropertyNode& property, int min = INT_MIN, int max = INT_MAX) const;
     // Positions and sizes of windows and controls keep to the window system's 16-bit range, so
     // that far edges, frames and rescaled bounds stay representable.
@@ -39,9 +43,9 @@ public:
 
 private:
     [[noreturn]] void Expected(const TPropertyNode& property, const String& what) const;
-    void ReadProperties(TComponent& component, const TObjectNode& node);
-    void ReadControl(const TObjectNode& node);
 
-    TForm& m_root;
-    const TFormClass& m_class;
+    String m_rootClassName;
+    TFindMethod m_findMethod;
 };
+
+} // namespace winlib

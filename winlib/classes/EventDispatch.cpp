@@ -1,0 +1,3 @@
+#include "winlib/classes/EventDispatch.h"
+
+void (*winlib::ApplicationHandleException)() = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the drawing services' handles point at, for the window library's own sources and tests;
+// not for programs.
+
+#include "winlib/gdi/Gdi.h"
+#include "winlib/gdi/PixelView.h"
+
+#include <memory>
+
+namespace winlib {
+
+struct Storage; // what keeps a bitmap's pixels: Gdi.cpp
+
+struct BitmapObject
+{
+    std::uint8_t* Bits = nullptr; // the top row
+    std::ptrdiff_t Stride = 0;    // from one row to the one below it; negative for bottom-up data
+    int Width = 0;
+    int Height = 0;
+    bool Shared = false; // the pixels belong to someone else and are copied before a write
+    std::unique_ptr<Storage> Store; // what keeps the pixels and their painted copy
+    ~BitmapObject();
+};
+
+struct DeviceContext
+{
+    HBITMAP Bitmap = nullptr;
+};
+
+inline PixelView ViewOf(HBITMAP b)
+{
+    if (!b)
+        return {};
+    return {b->Bits, b->Stride, static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
+}
+
+// A bitmap over foreign 32-bit pixels, which must outlive it; they are copied before a write.
+TBitmapHandle CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width,
+                                 int height);
+// Gives the bitmap pixels of its own before they are written.
+void UnshareBitmap(HBITMAP bitmap);
+
+} // namespace winlib

@@ -1,0 +1,67 @@
+#pragma once
+
+// The pixels of a bitmap as the drawing services reach them: rows of 32-bit words 0xXXRRGGBB
+// (blue, green, red, unused byte in memory). The canvas's inline accessors, which the program's
+// loops inline, keep their own copy of these few lines (TCanvas::TView), so that none of this
+// reaches the program.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace winlib {
+
+// What the pixel calls need of a bitmap, one load away from whoever holds it.
+struct PixelView
+{
+    std::uint8_t* Bits = nullptr; // the top row
+    std::ptrdiff_t Stride = 0;    // from one row to the one below it; negative for bottom-up data
+    unsigned Width = 0;           // 0: nothing is inside
+    unsigned Height = 0;
+};
+
+inline bool Contains(const PixelView& v, int x, int y)
+{
+    return static_cast<unsigned>(x) < v.Width && static_cast<unsigned>(y) < v.Height;
+}
+
+// Inside only. Unsigned offsets, as the bounds test has made them: no sign extension.
+inline std::uint8_t* PixelAddress(const PixelView& v, int x, int y)
+{
+    return v.Bits + static_cast<unsigned>(y) * v.Stride +
+           static_cast<std::size_t>(static_cast<unsigned>(x)) * 4;
+}
+
+// Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
+inline std::uint32_t LoadPixel(const PixelView& v, int x, int y)
+{
+    std::uint32_t p;
+    std::memcpy(&p, PixelAddress(v, x, y), sizeof p);
+    return p;
+}
+
+// Only a bitmap's own, aligned pixels are written.
+inline void StorePixel(const PixelView& v, int x, int y, std::uint32_t p)
+{
+    *reinterpret_cast<std::uint32_t*>(PixelAddress(v, x, y)) = p;
+}
+
+// Pixel words 0xXXRRGGBB and colours 0x00BBGGRR, each one byte swap: the compiler cancels the two
+// swaps of a read followed by a write, which leaves setting the unused byte.
+inline std::uint32_t ToColorRef(std::uint32_t p)
+{
+    return __builtin_bswap32(p << 8);
+}
+
+inline std::uint32_t ToPixel(std::uint32_t c)
+{
+    return 0xFF000000 | __builtin_bswap32(c) >> 8;
+}
+
+// The colour at (x, y), 0x00BBGGRR; outside: the invalid colour.
+inline std::uint32_t ReadPixel(const PixelView& v, int x, int y)
+{
+    return Contains(v, x, y) ? ToColorRef(LoadPixel(v, x, y)) : 0xFFFFFFFF;
+}
+
+} // namespace winlib
