@@ -1,9 +1,8 @@
 #pragma once
 
-// The pixels of a bitmap as the drawing services reach them: rows of 32-bit words 0xXXRRGGBB
-// (blue, green, red, unused byte in memory). The canvas's inline accessors, which the program's
-// loops inline, keep their own copy of these few lines (TCanvas::TView), so that none of this
-// reaches the program.
+// The pixels of a bitmap as the drawing services and the canvas's inline accessors reach them:
+// rows of 32-bit words 0xXXRRGGBB (blue, green, red, unused byte in memory). The program's loops
+// inline the accessors, so this layout reaches them too; what the handles point at does not.
 
 #include <cstddef>
 #include <cstdint>

@@ -72,10 +72,8 @@ void TCanvas::Keep(TDCHandle handle, bool changeTold)
     m_handle = std::move(handle);
     m_changeTold = changeTold;
     const HBITMAP bitmap = m_handle ? m_handle->Bitmap : nullptr;
-    m_reading = bitmap ? TView{bitmap->Bits, bitmap->Stride, static_cast<unsigned>(bitmap->Width),
-                               static_cast<unsigned>(bitmap->Height)}
-                       : TView{};
-    m_writing = bitmap && !bitmap->Shared && m_changeTold ? m_reading : TView{};
+    m_reading = ViewOf(bitmap);
+    m_writing = bitmap && !bitmap->Shared && m_changeTold ? m_reading : PixelView{};
 
     QMetaObject::Connection& idle = m_idleRelease->Connection;
     if (m_handle && !idle) {
