@@ -58,7 +58,9 @@ public:
         std::string list;
         for (std::size_t i = first; i < first + std::size_t(count) && i < cores.size(); ++i) {
             CPU_SET(cores[i], &chosen);
-            list += (list.empty() ? "" : ",") + std::to_string(cores[i]);
+            if (!list.empty())
+                list += ',';
+            list += std::to_string(cores[i]);
         }
         // Children inherit it: the servers, managers and programs the tests start, and the load.
         if (sched_setaffinity(0, sizeof chosen, &chosen) != 0)
