@@ -118,8 +118,8 @@ TEST(CanvasTest, ANewSizeGivesWhitePixelsThatTheSameCanvasDrawsOn)
     bitmap.SetSize(BitmapWidth, BitmapHeight);
     TCanvas& canvas = *bitmap.Canvas();
     canvas.SetPixels(0, 0, 0x010203);
-    bitmap.SetSize(BitmapHeight,
-                   BitmapWidth); // turned on its side: (3, 0) is outside now, (2, 3) inside
+    // Turned on its side: (3, 0) is outside now, (2, 3) inside.
+    bitmap.SetSize(BitmapHeight, BitmapWidth);
     EXPECT_EQ((std::pair{bitmap.Width(), bitmap.Height()}), (std::pair{BitmapHeight, BitmapWidth}));
     for (int y = 0; y < BitmapWidth; ++y)
         for (int x = 0; x < BitmapHeight; ++x)

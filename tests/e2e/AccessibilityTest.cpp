@@ -92,11 +92,6 @@ public:
 
     const std::string& SessionAddress() const { return m_address; }
 
-    ~AccessibilityBuses()
-    {
-        m_launcher.reset();
-        m_session.reset();
-    }
     AccessibilityBuses(const AccessibilityBuses&) = delete;
     AccessibilityBuses& operator=(const AccessibilityBuses&) = delete;
 
@@ -176,7 +171,7 @@ private:
 
     TempDir m_runtimeDir{"pixarta-atspi"}; // goes after the buses that use it
     std::unique_ptr<Process> m_session;
-    std::unique_ptr<Process> m_launcher;
+    std::unique_ptr<Process> m_launcher; // ends before the session bus it is on
     std::string m_address;
 };
 

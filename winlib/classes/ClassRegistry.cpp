@@ -37,12 +37,11 @@ const TComponentClass* GetClass(const String& className)
     return nullptr;
 }
 
-String RegisteredClassNames()
+std::vector<String> RegisteredClassNames()
 {
-    const std::vector<TComponentClass>& classes = Registered();
-    String names;
-    for (std::size_t i = 0; i < classes.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == classes.size() ? " or " : ", ") + classes[i].ClassName;
+    std::vector<String> names;
+    for (const TComponentClass& c : Registered())
+        names.push_back(c.ClassName);
     return names;
 }
 

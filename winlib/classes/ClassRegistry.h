@@ -5,6 +5,8 @@
 
 #include "winlib/sysutils/Exceptions.h"
 
+#include <vector>
+
 class TComponent;
 
 namespace winlib {
@@ -28,7 +30,7 @@ bool RegisterClass(const char* className)
 // The class registered by that name; null when there is none.
 const TComponentClass* GetClass(const String& className);
 
-// The names registered, in alphabetical order, as a message lists them: "TButton or TImage".
-String RegisteredClassNames();
+// The names registered, in alphabetical order.
+std::vector<String> RegisteredClassNames();
 
 } // namespace winlib

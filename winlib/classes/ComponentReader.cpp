@@ -20,8 +20,8 @@ void ReadChild(TComponent& root, const TObjectNode& node, TReader& reader)
 {
     const TComponentClass* componentClass = GetClass(node.ClassName);
     if (!componentClass)
-        DescriptionError(node.Line, "expected a class " + RegisteredClassNames() + ", found " +
-                                        node.ClassName);
+        DescriptionError(node.Line, "expected a class " + Alternatives(RegisteredClassNames()) +
+                                        ", found " + node.ClassName);
     if (node.Name == root.Name() || root.FindComponent(node.Name))
         DescriptionError(node.Line, "expected a name not used before, found " + node.Name);
     if (!node.Children.empty())

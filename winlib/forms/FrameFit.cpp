@@ -146,8 +146,6 @@ std::optional<int> ShadowBeyond(const TTree& tree, QPoint asked)
     return beyond.x();
 }
 
-using TNormalHints = std::array<std::int32_t, 18>; // WM_NORMAL_HINTS, as ICCCM lays them out
-
 std::optional<TNormalHints> NormalHints(xcb_connection_t* c, xcb_window_t w)
 {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -305,6 +303,7 @@ void TFrameFit::Follow()
             Done(); // no manager frames the window
         return;
     }
+    const auto hints = NormalHints(m_connection, m_windowId);
 
     // The frame that the manager draws. Extents that are less than its frame window holds leave
     // out what is not drawn already; extents that cover it whole, and the frame window where
@@ -319,7 +318,7 @@ void TFrameFit::Follow()
         }
         const QMargins around = AroundClient(*tree);
         if (!extents || *extents == around) {
-            if (const auto asked = AskedCorner(NormalHints(m_connection, m_windowId)); !asked)
+            if (const auto asked = AskedCorner(hints); !asked)
                 m_shadow = 0;
             else if (const auto shadow = ShadowBeyond(*tree, *asked))
                 m_shadow = shadow;
@@ -333,7 +332,7 @@ void TFrameFit::Follow()
         }
     }
 
-    const QSize wanted = ClientSizeWithin(frame);
+    const QSize wanted = ClientSizeWithin(frame, hints);
     if (wanted.isEmpty()) {
         Done();
         return;
@@ -353,11 +352,12 @@ void TFrameFit::Follow()
     xcb_flush(m_connection);
 }
 
-QSize TFrameFit::ClientSizeWithin(const QMargins& frame) const
+QSize TFrameFit::ClientSizeWithin(const QMargins& frame,
+                                  const std::optional<TNormalHints>& hints) const
 {
     const qreal ratio = m_window.devicePixelRatio();
     const QSize outer(qRound(m_outer.width() * ratio), qRound(m_outer.height() * ratio));
-    return AllowedSize(NormalHints(m_connection, m_windowId), outer.shrunkBy(frame));
+    return AllowedSize(hints, outer.shrunkBy(frame));
 }
 
 void TFrameFit::Done()

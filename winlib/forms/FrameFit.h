@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,6 +14,8 @@ class QWidget;
 struct xcb_connection_t;
 
 namespace winlib {
+
+using TNormalHints = std::array<std::int32_t, 18>; // WM_NORMAL_HINTS, as ICCCM lays them out
 
 // Gives a top-level window the outer size it was laid out with, frame included, and keeps it
 // while the window manager builds the frame, until the window has settled.
@@ -52,7 +56,7 @@ private:
     void Follow();
     // The client size that gives the target outer size around this frame, as the window's size
     // hints allow it.
-    QSize ClientSizeWithin(const QMargins& frame) const;
+    QSize ClientSizeWithin(const QMargins& frame, const std::optional<TNormalHints>& hints) const;
     void Done();
 
     struct TAtoms

@@ -43,4 +43,7 @@ struct TObjectNode
 // Raises the fault of a description: the line, then what was expected.
 [[noreturn]] void DescriptionError(int line, const String& text);
 
+// Names as a fault lists what it expected: "A", "A or B", "A, B or C".
+String Alternatives(const std::vector<String>& names);
+
 } // namespace winlib

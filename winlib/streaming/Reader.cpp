@@ -37,10 +37,10 @@ const T* Find(const std::pair<const char*, T> (&table)[N], const String& name)
 template <class T, std::size_t N>
 String Names(const std::pair<const char*, T> (&table)[N])
 {
-    String names;
-    for (std::size_t i = 0; i < N; ++i)
-        names += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + String(table[i].first);
-    return names;
+    std::vector<String> names;
+    for (const auto& entry : table)
+        names.emplace_back(entry.first);
+    return Alternatives(names);
 }
 
 String Describe(const TValue& value)
