@@ -15,6 +15,36 @@ namespace {
 
 [[maybe_unused]] const bool s_registered = RegisterClass<TImage>("TImage");
 
+// What assistive technology says when a panel shows a new picture: its name, from its hint, and
+// that it changed.
+QString ChangeText(const TImage& image)
+{
+    return QString::fromStdString(image.Hint()) + QStringLiteral(" changed");
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcement event, and screen readers drop what other objects than the
+// focused one report, except that a notification has shown: Orca 43 speaks that whatever has the
+// focus. The panel's notice is an empty widget that shows for a moment; its name says what
+// changed. A changed description on the focused button would be spoken too, but Qt 6.4 sends
+// the object in place of the new text, which Orca refuses.
+class ChangeNotice : public QWidget
+{
+public:
+    explicit ChangeNotice(QWidget* panel) : QWidget(panel)
+    {
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+
+    void Announce()
+    {
+        show();
+        hide();
+    }
+};
+#endif
+
 class ImageWidget : public QWidget
 {
 public:
@@ -36,9 +66,16 @@ protected:
         // however many pixels it wrote. The first paint shows the panel as it starts, which is
         // no change. Qt passes no VisibleDataChanged on to AT-SPI; of the events it does pass
         // on, a changed description is the one that sends a listener back to read the panel.
+        // Screen readers speak only the announcement.
         if (m_changed && m_painted && QAccessible::isActive()) {
             QAccessibleEvent event(this, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            QAccessibleAnnouncementEvent announcement(this, ChangeText(m_image));
+            QAccessible::updateAccessibility(&announcement);
+#else
+            m_notice->Announce();
+#endif
         }
         m_changed = false;
         m_painted = true;
@@ -46,6 +83,9 @@ protected:
 
 private:
     TImage& m_image;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    ChangeNotice* m_notice = new ChangeNotice(this); // owned by this widget, as its child
+#endif
     bool m_changed = false;
     bool m_painted = false;
 };
@@ -66,20 +106,50 @@ public:
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(ChangeNotice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return ChangeText(static_cast<ImageWidget*>(widget()->parentWidget())->Image());
+        return QAccessibleWidget::text(t);
+    }
+};
+#endif
+
 QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object)
 {
-    auto* widget = dynamic_cast<ImageWidget*>(object);
-    return widget ? new ImageAccessible(widget) : nullptr;
+    if (auto* widget = dynamic_cast<ImageWidget*>(object))
+        return new ImageAccessible(widget);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (auto* notice = dynamic_cast<ChangeNotice*>(object))
+        return new NoticeAccessible(notice);
+#endif
+    return nullptr;
+}
+
+// The factory goes in before the first panel's widget exists, which assistive technology may be
+// told of as soon as it is made.
+std::unique_ptr<TControlWidget> MakeImageWidget(TImage& image)
+{
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&ImageAccessibleFactory), true);
+    return MakeControlWidget(std::make_unique<ImageWidget>(image));
 }
 
 } // namespace
 
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this))),
+    : TControl(Owner, MakeImageWidget(*this)),
       m_picture([this](TObject*) { static_cast<ImageWidget*>(WidgetOf(*this))->PictureChanged(); })
 {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&ImageAccessibleFactory), true);
 }
 
 TCanvas* TImage::Canvas()

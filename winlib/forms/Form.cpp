@@ -6,6 +6,8 @@
 #include "winlib/graphics/FontBridge.h"
 #include "winlib/streaming/Reader.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QResource>
 #include <QWindow>
@@ -49,6 +51,23 @@ TReader::TFindMethod PublishedMethods(TForm& form, const TFormClass& formClass)
     };
 }
 
+// A form is a frame to assistive technology, named by its caption: screen readers say the title
+// of the frame that holds the focus. A top-level QWidget of its own would be a filler.
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object)
+{
+    auto* widget = dynamic_cast<TFormWidget*>(object);
+    return widget ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+// The factory goes in before the first form's window exists, which assistive technology may be
+// told of as soon as it is made.
+std::unique_ptr<TControlWidget> MakeFormWidget(TForm& form)
+{
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&FormAccessibleFactory), true);
+    return std::make_unique<TControlWidget>(TControlWidget{std::make_unique<TFormWidget>(form)});
+}
+
 } // namespace
 
 TForm::TForm(TComponent* Owner, const TFormClass& formClass)
@@ -57,9 +76,7 @@ TForm::TForm(TComponent* Owner, const TFormClass& formClass)
 }
 
 TForm::TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description)
-    : TWinControl(Owner, std::make_unique<TControlWidget>(
-                             TControlWidget{std::make_unique<TFormWidget>(*this)})),
-      m_className(formClass.ClassName)
+    : TWinControl(Owner, MakeFormWidget(*this)), m_className(formClass.ClassName)
 {
     Window().setAutoFillBackground(true);
     try {
