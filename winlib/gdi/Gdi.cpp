@@ -50,10 +50,9 @@ TBitmapHandle NewBitmap(std::uint8_t* bits, std::ptrdiff_t stride, int width, in
                         bool shared, Storage store)
 {
     TBitmapHandle bitmap(new BitmapObject);
-    bitmap->Bits = bits;
-    bitmap->Stride = stride;
     bitmap->Width = width;
     bitmap->Height = height;
+    SetBits(*bitmap, bits, stride);
     bitmap->Shared = shared;
     bitmap->Store = std::make_unique<Storage>(std::move(store));
     return bitmap;
@@ -107,8 +106,7 @@ void UnshareBitmap(HBITMAP bitmap)
     Storage& store = *bitmap->Store;
     store.Pixels = OpaqueCopy(bitmap);
     store.Opaque = QImage();
-    bitmap->Bits = store.Pixels.bits();
-    bitmap->Stride = store.Pixels.bytesPerLine();
+    SetBits(*bitmap, store.Pixels.bits(), store.Pixels.bytesPerLine());
     bitmap->Shared = false;
 }
 
@@ -259,11 +257,23 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
         UnshareBitmap(b);
     const std::uint32_t pixel = ToPixel(brush);
     const PixelView v = ViewOf(b);
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
+    // A colour of four equal bytes (white) is a memset, in one piece when the rows lie end to end.
+    if (pixel == (pixel & 0xFF) * 0x01010101u) {
+        const int byte = static_cast<int>(pixel & 0xFF);
+        if (b->Stride == static_cast<std::ptrdiff_t>(rowBytes)) {
+            std::memset(PixelAddress(v, left, top), byte,
+                        rowBytes * static_cast<std::size_t>(bottom - top));
+            return;
+        }
+        for (int y = top; y < bottom; ++y)
+            std::memset(PixelAddress(v, left, y), byte, rowBytes);
+        return;
+    }
     for (int x = left; x < right; ++x)
         StorePixel(v, x, top, pixel);
     // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
     const std::uint8_t* first = PixelAddress(v, left, top);
-    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
     for (int y = top + 1; y < bottom; ++y)
         std::memcpy(PixelAddress(v, left, y), first, rowBytes);
 }
