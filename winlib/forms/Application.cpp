@@ -2,12 +2,12 @@
 #include "winlib/classes/EventDispatch.h"
 #include "winlib/forms/Display.h"
 #include "winlib/forms/FormBridge.h"
+#include "winlib/graphics/IconBridge.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QMessageBox>
+#include <QResource>
 
 TApplication* Application = nullptr;
 int CmdShow = SW_SHOWNORMAL;
@@ -65,8 +65,12 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), m_qt(S
     // Lets a desktop match the windows to the program's desktop entry, named after its file.
     QGuiApplication::setDesktopFileName(QFileInfo(file).baseName());
     m_qt->setQuitOnLastWindowClosed(false);
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    if (const QResource icon(QStringLiteral(":/MAINICON")); icon.isValid()) {
+        const QByteArray file = icon.uncompressedData();
+        QApplication::setWindowIcon(
+            ReadIcon({reinterpret_cast<const std::uint8_t*>(file.constData()),
+                      static_cast<std::size_t>(file.size())}));
+    }
     ApplicationHandleException = [] { Application->HandleException(); };
 }
 
