@@ -4,10 +4,10 @@
 #include "tests/reference/Layout.h"
 #include "tests/support/PaintCounter.h"
 #include "ui/Unit1.h"
-#include "winlib/controls/ControlBridge.h"
 #include "winlib/gdi/Gdi.h"
 #include "winlib/graphics/Bitmap.h"
 #include "winlib/graphics/Picture.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

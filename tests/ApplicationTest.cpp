@@ -1,17 +1,20 @@
 #include "app/Project1.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/MainWindow.h"
-#include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/FormBridge.h"
 #include "winlib/gdi/GdiFaults.h"
-#include "winlib/graphics/IconBridge.h"
+#include "winlib/qt/ControlBridge.h"
+#include "winlib/qt/IconBridge.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 #include <QResource>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 
 using winlib::ClearGdiFaults;
 using winlib::SetGdiFault;
@@ -222,6 +225,64 @@ TEST(EntryPointTest, AWindowThatCannotBeCreatedIsReportedAndTheLoopNeverRuns)
 
 namespace {
 
+struct TStartFailure
+{
+    const char* Name;
+    std::function<void()> Throw;
+    const char* Shown; // the one box's text
+};
+
+void PrintTo(const TStartFailure& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+// The start-up fails where the application initialises, through the hook that Initialize runs.
+class StartFailureTest : public testing::TestWithParam<TStartFailure>
+{
+protected:
+    void TearDown() override
+    {
+        InitProc = nullptr;
+        delete Form1;
+        Form1 = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(StartFailureTest, IsShownInOneBoxAndTheEntryPointReturnsZero)
+{
+    static std::function<void()> s_throw;
+    s_throw = GetParam().Throw;
+    InitProc = [] { s_throw(); };
+    TBoxWatcher watcher;
+    char commandLine[] = "";
+    int status = -1;
+    EXPECT_NO_THROW(status = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Form1, nullptr) << "the window was created after the failure";
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].Text.toStdString(), GetParam().Shown);
+    EXPECT_EQ(watcher.Boxes()[0].Title.toStdString(), Title);
+    EXPECT_TRUE(watcher.Boxes()[0].ErrorIcon);
+}
+
+// Only errors that escape a handler while the loop runs are dropped when they are EAbort; the
+// entry point shows every Exception alike, and anything else as an empty one.
+INSTANTIATE_TEST_SUITE_P(
+    Errors, StartFailureTest,
+    testing::Values(TStartFailure{"Exception", [] { throw EInvalidOperation("Cannot start"); },
+                                  "Cannot start."},
+                    TStartFailure{"Abort", [] { throw EAbort("Operation aborted"); },
+                                  "Operation aborted."},
+                    TStartFailure{"StandardException",
+                                  [] { throw std::runtime_error("not the library's"); }, ""},
+                    TStartFailure{"Integer", [] { throw 42; }, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+namespace {
+
 class ShowCommandTest : public testing::TestWithParam<std::pair<int, Qt::WindowState>>
 {
 protected:
@@ -239,15 +300,25 @@ TEST_P(ShowCommandTest, OpensTheWindowAsTheLauncherAsks)
 {
     const auto [command, state] = GetParam();
     CmdShow = command;
-    Qt::WindowStates seen;
+    std::optional<Qt::WindowStates> seen;
+    bool shown = false;
     bool activating = true;
-    QTimer::singleShot(50, [&] {
-        seen = WidgetOf(*Form1)->windowState();
-        activating = !WidgetOf(*Form1)->testAttribute(Qt::WA_ShowWithoutActivating);
-        Form1->Close();
-    });
+    // The message loop is the one that runs with the window there: when it first goes idle, the
+    // window is as it opened.
+    const QMetaObject::Connection idle = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (seen || !Form1)
+                return;
+            seen = WidgetOf(*Form1)->windowState();
+            shown = Form1->Visible();
+            activating = !WidgetOf(*Form1)->testAttribute(Qt::WA_ShowWithoutActivating);
+            QMetaObject::invokeMethod(
+                qApp, [] { Form1->Close(); }, Qt::QueuedConnection);
+        });
     char commandLine[] = "";
     EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, command), 0);
+    QObject::disconnect(idle);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(seen, Qt::WindowStates(state));
     EXPECT_EQ(activating, state != Qt::WindowMinimized);
 }

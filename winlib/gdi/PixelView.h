@@ -32,11 +32,16 @@ inline std::uint8_t* PixelAddress(const PixelView& v, int x, int y)
 }
 
 // Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
-inline std::uint32_t LoadPixel(const PixelView& v, int x, int y)
+inline std::uint32_t LoadPixel(const std::uint8_t* address)
 {
     std::uint32_t p;
-    std::memcpy(&p, PixelAddress(v, x, y), sizeof p);
+    std::memcpy(&p, address, sizeof p);
     return p;
+}
+
+inline std::uint32_t LoadPixel(const PixelView& v, int x, int y)
+{
+    return LoadPixel(PixelAddress(v, x, y));
 }
 
 // Only a bitmap's own, aligned pixels are written.

@@ -1,4 +1,4 @@
-#include "winlib/graphics/IconBridge.h"
+#include "winlib/qt/IconBridge.h"
 
 #include <QImage>
 #include <QPixmap>
