@@ -762,7 +762,7 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
         if (!step.focused.empty()) {
             const auto moved = log.Await(step.focused, before);
             ASSERT_TRUE(moved) << "Orca did not say " << step.focused << " after " << step.what
-                                 << log.Transcript();
+                               << log.Transcript();
             heard = *moved;
         }
         if (step.command) {
