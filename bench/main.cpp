@@ -4,7 +4,7 @@
 
 #include "ui/Unit1.h"
 #include "winlib/forms/Application.h"
-#include "winlib/forms/FormBridge.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     Bench::CaptureResults();
 
     Bench::RegisterWindowCases();
+    Bench::RegisterFillCases();
     Bench::RegisterPeerWindow();
     Bench::RegisterFloors();
 #ifdef PIXARTA_BENCH_OPENCV

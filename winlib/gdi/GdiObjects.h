@@ -5,12 +5,12 @@
 
 #include "winlib/gdi/Gdi.h"
 #include "winlib/gdi/PixelView.h"
+#include "winlib/platform/Platform.h"
 
 #include <memory>
+#include <vector>
 
 namespace winlib {
-
-struct Storage; // what keeps a bitmap's pixels: Gdi.cpp
 
 struct BitmapObject
 {
@@ -19,8 +19,9 @@ struct BitmapObject
     int Width = 0;
     int Height = 0;
     bool Shared = false; // the pixels belong to someone else and are copied before a write
-    std::unique_ptr<Storage> Store; // what keeps the pixels and their painted copy
-    ~BitmapObject();
+    std::vector<std::uint8_t*> Rows; // each row's first pixel, for the pixel calls: SetBits
+    // The platform's own pixels; for foreign ones, what the platform keeps to paint them from.
+    std::unique_ptr<TPixelStore> Store;
 };
 
 struct DeviceContext
@@ -28,17 +29,31 @@ struct DeviceContext
     HBITMAP Bitmap = nullptr;
 };
 
+// Points the bitmap of its width and height at its pixels, its table of rows with them.
+inline void SetBits(BitmapObject& b, std::uint8_t* bits, std::ptrdiff_t stride)
+{
+    b.Bits = bits;
+    b.Stride = stride;
+    b.Rows.resize(static_cast<std::size_t>(b.Height));
+    for (std::size_t y = 0; y < b.Rows.size(); ++y)
+        b.Rows[y] = bits + static_cast<std::ptrdiff_t>(y) * stride;
+}
+
 inline PixelView ViewOf(HBITMAP b)
 {
     if (!b)
         return {};
-    return {b->Bits, b->Stride, static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
+    return {b->Rows.data(), static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
 }
 
 // A bitmap over foreign 32-bit pixels, which must outlive it; they are copied before a write.
 TBitmapHandle CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width,
                                  int height);
-// Gives the bitmap pixels of its own before they are written.
-void UnshareBitmap(HBITMAP bitmap);
+// A bitmap that owns the platform's pixels.
+TBitmapHandle CreateBitmapFromStore(std::unique_ptr<TPixelStore> store);
+// Gives the bitmap pixels of its own before they are written; false when the system has none.
+bool UnshareBitmap(HBITMAP bitmap);
+// Draws the bitmap into the rectangle of the window being painted.
+void PaintBitmap(TPainter& painter, HBITMAP bitmap, const TRect& target);
 
 } // namespace winlib
