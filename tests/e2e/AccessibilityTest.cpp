@@ -724,11 +724,13 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
         m_x, Portrait(), PIXARTA_BINARY,
         {.setEnv = {"DBUS_SESSION_BUS_ADDRESS=" + AccessibilityBuses::Get().SessionAddress(),
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}});
-    // A window that opens is said by its name and role.
-    const auto title = log.Await(kTitle + words.frame, 0);
-    ASSERT_TRUE(title) << "Orca never said the window's title" << log.Transcript();
-    const auto focused = log.Await(button("Zmenši"), *title);
+    // A window that opens is said by its name and role, then the focused control.
+    const auto focused = log.Await(button("Zmenši"), 0);
     ASSERT_TRUE(focused) << "Orca never said the focused button" << log.Transcript();
+    std::vector<std::string> atStart = log.Spoken();
+    atStart.resize(*focused);
+    EXPECT_TRUE(std::find(atStart.begin(), atStart.end(), kTitle + words.frame) != atStart.end())
+        << "Orca did not say the window's title and role" << log.Transcript();
 
     // Orca's "speak the title bar", Insert and keypad Enter in its desktop layout, finds the
     // title on the frame. It comes first: Orca takes keypad Enter soon after Return for a second
@@ -773,9 +775,9 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
                         << "spoken before the first command: " << spoken[i] << log.Transcript();
             }
             commanded = true;
-            const auto said = log.Await(announcement, heard);
-            ASSERT_TRUE(said) << "Orca did not say '" << announcement << "' after " << step.what
-                              << log.Transcript();
+            EXPECT_TRUE(log.Await(announcement, heard))
+                << "Orca did not say '" << announcement << "' after " << step.what
+                << log.Transcript();
         }
     }
 
