@@ -1,0 +1,248 @@
+// The Windows program under Wine, on an X server and in a Wine prefix of the test's own: the
+// window seen from X and from the system's own GetWindowRect (through the probe, a small Windows
+// program that asks from inside the prefix), its panels read back from the screen and compared
+// pixel by pixel with pictures computed here from the asset and the commands' rules, the keyboard,
+// the launcher's show command, the error box and the exit status. A suite shares one prefix:
+// making one costs far more than a run of the program in it.
+#include "Pixarta.h"
+#include "Wait.h"
+#include "Wine.h"
+#include "tests/reference/PictureAssert.h"
+#include "tests/reference/Rules.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace e2e {
+namespace {
+
+using namespace layout;
+using namespace reference;
+
+constexpr int kPanelWidth = kImage2.width;
+constexpr int kPanelHeight = kImage2.height;
+
+// Z: is the root of the Unix file system in every prefix.
+std::string WindowsPath(const std::string& unixPath)
+{
+    std::string path = "Z:" + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+class WineSuite : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!WineMissing().empty())
+            return;
+        s_x = new XServer;
+        s_wine = new WinePrefix(*s_x);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_wine; // its programs go before their X server
+        delete s_x;
+        s_wine = nullptr;
+        s_x = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (const std::string missing = WineMissing(); !missing.empty())
+            GTEST_SKIP() << missing << " is not installed (scripts/setup installs it)";
+    }
+
+    static const XServer& X() { return *s_x; }
+    static const WinePrefix& Wine() { return *s_wine; }
+    static std::string Exe() { return BuiltFile("PIXARTA_WINDOWS_EXE"); }
+
+    static std::map<std::string, std::string> AskWindow()
+    {
+        return Wine().Ask("window", kTitle);
+    }
+
+    // Starts the program through the launcher and returns once its window shows the portrait.
+    // Under Wine the X window is the whole window, so the client area is the system's answer.
+    static std::unique_ptr<Pixarta> Start(const std::vector<std::string>& launcher = {})
+    {
+        Pixarta::Options options;
+        options.arguments = launcher;
+        options.arguments.push_back(Exe());
+        options.setEnv = Wine().Environment();
+        auto client = std::make_shared<std::optional<Rect>>();
+        options.client = [client] {
+            if (!*client) {
+                const auto answer = AskWindow();
+                if (answer.contains("client"))
+                    *client = WinePrefix::ToRect(answer.at("client"));
+            }
+            return client->value_or(Rect{});
+        };
+        return std::make_unique<Pixarta>(X(), Portrait(), "wine", options);
+    }
+
+    // Closes the window as its system menu does and returns how the program ended.
+    static std::string Close(Pixarta& app)
+    {
+        Wine().Run({BuiltFile("PIXARTA_WINE_PROBE"), "close", kTitle}, std::chrono::seconds(30));
+        return DescribeStatus(app.WaitExit(Pixarta::kPatience));
+    }
+
+private:
+    static inline XServer* s_x = nullptr;
+    static inline WinePrefix* s_wine = nullptr;
+};
+
+using WineWindow = WineSuite;
+
+TEST_F(WineWindow, OpensAtItsPlaceWithThePortraitAndTheFocusOnZmensi)
+{
+    const auto app = Start();
+    EXPECT_EQ(ToString(X().TopLevelRect(app->Win())), ToString(kWindow)) << "seen from X";
+    const auto answer = AskWindow();
+    EXPECT_EQ(answer.at("rect"), "250 170 606 548") << "GetWindowRect";
+    EXPECT_EQ(answer.at("state"), "normal");
+    EXPECT_EQ(answer.at("focus"), "Zmenši");
+    // The client area lies inside the outer rectangle, below the caption.
+    const Rect client = app->Client();
+    EXPECT_GT(client.y, kWindow.y);
+    EXPECT_LE(client.x + client.width, kWindow.x + kWindow.width);
+    EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage1), Portrait()));
+    EXPECT_EQ(Close(*app), "exit code 0");
+}
+
+TEST_F(WineWindow, EachClickShowsItsExactResult)
+{
+    struct Click
+    {
+        const char* name;
+        Rect button;
+    };
+    const Click clicks[] = {{"Zmenši", kZmensi}, {"Filter", kFilter}, {"Filter", kFilter},
+                            {"Zmenši", kZmensi}};
+    RandomDraws draws;
+    const auto app = Start();
+    int n = 0;
+    for (const Click& click : clicks) {
+        const Picture expected = click.button == kZmensi
+                                     ? ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight)
+                                     : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+        EXPECT_TRUE(
+            NoDifference(app->AwaitShown(kImage2, expected, [&] { app->Click(click.button); })))
+            << "click " << ++n << " on " << click.name;
+        EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage1), Portrait()))
+            << "the picture must stay";
+    }
+    EXPECT_EQ(Close(*app), "exit code 0");
+}
+
+TEST_F(WineWindow, KeyboardMovesTheFocusAndPressesTheFocusedButton)
+{
+    RandomDraws draws;
+    const Picture shrunk = ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight);
+    const Picture filtered1 = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+    const Picture filtered2 = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+    struct Step
+    {
+        const char* keys;
+        std::vector<unsigned long> keysyms;
+        const char* focus;          // afterwards
+        const Picture* result;      // what the result panel shows afterwards; null: unchanged
+    };
+    const Step steps[] = {
+        {"Space", {XK_space}, "Zmenši", &shrunk},
+        {"Tab", {XK_Tab}, "Filter", nullptr},
+        {"Enter", {XK_Return}, "Filter", &filtered1},
+        {"keypad Enter", {XK_KP_Enter}, "Filter", &filtered2},
+        {"Tab", {XK_Tab}, "Zmenši", nullptr},
+        {"Enter", {XK_Return}, "Zmenši", &shrunk},
+    };
+    const auto app = Start();
+    // Keys go where X has its focus: the window is the active one once the system says so.
+    ASSERT_TRUE(WaitUntil([] { return AskWindow()["foreground"] == "yes"; }, Pixarta::kPatience));
+    for (const Step& step : steps) {
+        const auto press = [&] {
+            for (unsigned long k : step.keysyms)
+                X().PressKey(k);
+        };
+        if (step.result) {
+            EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, *step.result, press))) << step.keys;
+        } else {
+            press();
+        }
+        std::string focus;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                focus = AskWindow()["focus"];
+                return focus == step.focus;
+            },
+            Pixarta::kPatience))
+            << "after " << step.keys << " the focus is on \"" << focus << "\"";
+    }
+    EXPECT_EQ(Close(*app), "exit code 0");
+}
+
+// The launcher's show command: 3 opens the window maximised, 7 minimised and not activated,
+// every other value as laid out. The probe starts the program with the value as a launcher
+// does; "start" is Wine's own launcher, whose /min passes 2.
+using WineShowCommand = WineSuite;
+
+TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
+{
+    struct Case
+    {
+        const char* how;
+        std::vector<std::string> launcher; // the program's path follows
+        const char* state;
+        bool activated;
+    };
+    const std::string probe = BuiltFile("PIXARTA_WINE_PROBE");
+    const Case cases[] = {
+        {"start /max", {"start", "/wait", "/max", "/unix"}, "maximized", true},
+        {"show command 3", {probe, "run", "3"}, "maximized", true},
+        {"show command 7", {probe, "run", "7"}, "minimized", false},
+        {"start /min (show command 2)", {"start", "/wait", "/min", "/unix"}, "normal", true},
+        {"show command 0", {probe, "run", "0"}, "normal", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<std::string> command = Wine().Command(c.launcher);
+        command.push_back(c.launcher.front() == probe ? WindowsPath(Exe()) : Exe());
+        Process::Options options;
+        options.setEnv = Wine().Environment();
+        Process launcher(command, options);
+
+        std::map<std::string, std::string> answer;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                answer = AskWindow();
+                return answer["visible"] == "yes" && answer["state"] == c.state;
+            },
+            Pixarta::kPatience))
+            << "state " << answer["state"];
+        EXPECT_EQ(answer["foreground"] == "yes", c.activated);
+        const auto windows = X().ViewableWindowsTitled(kTitle);
+        ASSERT_EQ(windows.size(), 1U);
+        const Rect onScreen = X().TopLevelRect(windows.front());
+        if (std::string(c.state) == "normal") {
+            EXPECT_EQ(ToString(onScreen), ToString(kWindow));
+        } else if (std::string(c.state) == "maximized") {
+            EXPECT_TRUE(onScreen.x <= 0 && onScreen.y <= 0 &&
+                        onScreen.x + onScreen.width >= X().Width() &&
+                        onScreen.y + onScreen.height >= X().Height()) << ToString(onScreen);
+        } else {
+            EXPECT_LT(onScreen.width, kWindow.width) << "no open window: " << ToString(onScreen);
+        }
+        Wine().Run({probe, "close", kTitle}, std::chrono::seconds(30));
+        EXPECT_EQ(DescribeStatus(launcher.WaitExit(Pixarta::kPatience)), "exit code 0");
+    }
+}
+
+} // namespace
+} // namespace e2e
