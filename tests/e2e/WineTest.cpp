@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace e2e {
@@ -69,11 +70,12 @@ protected:
 
     // Starts the program through the launcher and returns once its window shows the portrait.
     // Under Wine the X window is the whole window, so the client area is the system's answer.
-    static std::unique_ptr<Pixarta> Start(const std::vector<std::string>& launcher = {})
+    static std::unique_ptr<Pixarta> Start(const std::vector<std::string>& launcher = {},
+                                          const std::string& exe = Exe())
     {
         Pixarta::Options options;
         options.arguments = launcher;
-        options.arguments.push_back(Exe());
+        options.arguments.push_back(exe);
         options.setEnv = Wine().Environment();
         auto client = std::make_shared<std::optional<Rect>>();
         options.client = [client] {
@@ -242,6 +244,58 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
         Wine().Run({probe, "close", kTitle}, std::chrono::seconds(30));
         EXPECT_EQ(DescribeStatus(launcher.WaitExit(Pixarta::kPatience)), "exit code 0");
     }
+}
+
+// The installer as a user runs it, silently: the program in Program Files and in the Start menu,
+// started from there, and all of it gone again after the uninstaller.
+using WineInstaller = WineSuite;
+
+// Where Windows lists the installed programs, for Settings > Apps.
+constexpr const char* kUninstallKey = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pixarta)";
+
+TEST_F(WineInstaller, InstallsStartsAndUninstallsSilently)
+{
+    namespace fs = std::filesystem;
+    const fs::path driveC = fs::path(Wine().Path()) / "drive_c";
+    const fs::path folder = driveC / "Program Files" / "Pixarta";
+    const auto startMenuEntries = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::recursive_directory_iterator(driveC))
+            if (e.path().filename() == "Pixarta.lnk" &&
+                e.path().string().find("Start Menu") != std::string::npos)
+                found.push_back(e.path());
+        return found;
+    };
+
+    ASSERT_EQ(Wine().Run({BuiltFile("PIXARTA_WINDOWS_INSTALLER"), "/S"}, std::chrono::seconds(120))
+                  .exitCode,
+              0);
+    for (const char* file : {"pixarta.exe", "LICENSE.txt", "README.txt", "Uninstall.exe"})
+        EXPECT_TRUE(fs::exists(folder / file)) << folder / file;
+    EXPECT_EQ(startMenuEntries().size(), 1U);
+    const auto registered = [] {
+        return Wine()
+                   .Run({"reg", "query", kUninstallKey}, std::chrono::seconds(30))
+                   .exitCode == 0;
+    };
+    EXPECT_TRUE(registered()) << "no entry among the installed programs";
+
+    {
+        const auto app = Start({}, (folder / "pixarta.exe").string());
+        EXPECT_EQ(ToString(X().TopLevelRect(app->Win())), ToString(kWindow));
+        EXPECT_EQ(Close(*app), "exit code 0");
+    }
+
+    // The uninstaller hands over to a copy of itself and returns at once; what it removes goes
+    // when that copy gets to it.
+    ASSERT_EQ(Wine().Run({(folder / "Uninstall.exe").string(), "/S"}, std::chrono::seconds(120))
+                  .exitCode,
+              0);
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder) && startMenuEntries().empty(); },
+                          std::chrono::seconds(60)))
+        << "left behind: " << (fs::exists(folder) ? folder.string() : "")
+        << (startMenuEntries().empty() ? "" : " the Start-menu entry");
+    EXPECT_FALSE(registered()) << "still among the installed programs";
 }
 
 } // namespace
