@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <map>
 #include <vector>
 
 using winlib::WidgetOf;
@@ -54,15 +55,11 @@ TEST_F(MainWindowTest, PanelsAreImagesNamedByTheirHintsAndButtonsByTheirCaptions
 
 TEST_F(MainWindowTest, EnterKeypadEnterAndSpacePressTheFocusedButtonOnce)
 {
-    int clicks = 0;
-    Form1->Button1->OnClick = [&](TObject* sender) {
-        EXPECT_EQ(sender, Form1->Button1);
-        ++clicks;
-    };
-    QWidget* button = WidgetOf(*Form1->Button1);
+    TButton* const buttons[] = {Form1->Button1, Form1->Button2};
+    std::map<String, int> clicks; // by the caption of the button clicked
+    for (TButton* b : buttons)
+        b->OnClick = [&](TObject* sender) { ++clicks[static_cast<TButton*>(sender)->Caption()]; };
     QApplication::setActiveWindow(WidgetOf(*Form1));
-    button->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
 
     const struct
     {
@@ -74,16 +71,22 @@ TEST_F(MainWindowTest, EnterKeypadEnterAndSpacePressTheFocusedButtonOnce)
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
         {"Space", Qt::Key_Space, Qt::NoModifier},
     };
-    for (const auto& k : keys) {
-        clicks = 0;
-        // Held down: the press, the keyboard's repeats, the release.
-        QTest::keyPress(button, k.Key, k.Modifiers);
-        for (int i = 0; i < 2; ++i) {
-            QKeyEvent repeat(QEvent::KeyPress, k.Key, k.Modifiers, QString(), true);
-            QApplication::sendEvent(button, &repeat);
+    for (TButton* focused : buttons) {
+        QWidget* button = WidgetOf(*focused);
+        button->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); })) << focused->Caption();
+        for (const auto& k : keys) {
+            clicks.clear();
+            // Held down: the press, the keyboard's repeats, the release.
+            QTest::keyPress(button, k.Key, k.Modifiers);
+            for (int i = 0; i < 2; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, k.Key, k.Modifiers, QString(), true);
+                QApplication::sendEvent(button, &repeat);
+            }
+            QTest::keyRelease(button, k.Key, k.Modifiers);
+            ProcessEvents();
+            EXPECT_EQ(clicks, (std::map<String, int>{{focused->Caption(), 1}}))
+                << k.Name << " on " << focused->Caption();
         }
-        QTest::keyRelease(button, k.Key, k.Modifiers);
-        ProcessEvents();
-        EXPECT_EQ(clicks, 1) << k.Name;
     }
 }

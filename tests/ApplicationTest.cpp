@@ -10,6 +10,8 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 using winlib::ClearGdiFaults;
 using winlib::SetGdiFault;
@@ -181,6 +183,64 @@ TEST(EntryPointTest, AWindowThatCannotBeCreatedIsReportedAndTheLoopNeverRuns)
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_EQ(watcher.Boxes()[0].Text, "Out of system resources.");
 }
+
+namespace {
+
+struct TStartFailure
+{
+    const char* Name;
+    std::function<void()> Throw;
+    const char* Shown; // the one box's text
+};
+
+void PrintTo(const TStartFailure& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+// The start-up fails where the application initialises, through the hook that Initialize runs.
+class StartFailureTest : public testing::TestWithParam<TStartFailure>
+{
+protected:
+    void TearDown() override
+    {
+        InitProc = nullptr;
+        delete Form1;
+        Form1 = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(StartFailureTest, IsShownInOneBoxAndTheEntryPointReturnsZero)
+{
+    static std::function<void()> s_throw;
+    s_throw = GetParam().Throw;
+    InitProc = [] { s_throw(); };
+    TBoxWatcher watcher;
+    char commandLine[] = "";
+    int status = -1;
+    EXPECT_NO_THROW(status = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Form1, nullptr) << "the window was created after the failure";
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].Text.toStdString(), GetParam().Shown);
+    EXPECT_EQ(watcher.Boxes()[0].Title.toStdString(), Title);
+    EXPECT_TRUE(watcher.Boxes()[0].ErrorIcon);
+}
+
+// Only errors that escape a handler while the loop runs are dropped when they are EAbort; the
+// entry point shows every Exception alike, and anything else as an empty one.
+INSTANTIATE_TEST_SUITE_P(
+    Errors, StartFailureTest,
+    testing::Values(TStartFailure{"Exception", [] { throw EInvalidOperation("Cannot start"); },
+                                  "Cannot start."},
+                    TStartFailure{"Abort", [] { throw EAbort("Operation aborted"); },
+                                  "Operation aborted."},
+                    TStartFailure{"StandardException",
+                                  [] { throw std::runtime_error("not the library's"); }, ""},
+                    TStartFailure{"Integer", [] { throw 42; }, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 namespace {
 
