@@ -4,7 +4,7 @@
 #include "tests/reference/Layout.h"
 #include "tests/support/PaintCounter.h"
 #include "ui/Unit1.h"
-#include "winlib/controls/ControlBridge.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

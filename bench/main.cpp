@@ -4,7 +4,7 @@
 
 #include "ui/Unit1.h"
 #include "winlib/forms/Application.h"
-#include "winlib/forms/FormBridge.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QCoreApplication>
 #include <QTest>

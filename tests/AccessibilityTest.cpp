@@ -3,9 +3,8 @@
 // end-to-end tests count them.
 #include "tests/support/MainWindow.h"
 #include "winlib/controls/Button.h"
-#include "winlib/controls/ControlBridge.h"
 #include "winlib/forms/Form.h"
-#include "winlib/forms/FormBridge.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QAccessible>
 #include <QTest>

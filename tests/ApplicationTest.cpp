@@ -1,9 +1,8 @@
 #include "app/Project1.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/MainWindow.h"
-#include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/FormBridge.h"
 #include "winlib/gdi/GdiFaults.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -18,8 +18,8 @@ namespace {
 using TTree = std::map<std::string, std::string>; // path from the root, text
 
 // The project's shape in a few files: the program includes the library, each folder of the
-// library its own and those below, by name from the root and beside the file; Qt only in the
-// library's sources and bridges.
+// library its own and those below, by name from the root and beside the file; a backend the seam
+// and the layers; Qt only in the Qt backend and the tests, Windows only in the Win32 backend.
 const TTree kClean = {
     {"app/Project1.cpp", "#include \"app/Project1.h\"\n#include \"ui/Unit1.h\"\n"},
     {"app/Project1.h", "#pragma once\n#include \"winlib/forms/Application.h\"\n"},
@@ -30,12 +30,18 @@ const TTree kClean = {
     {"winlib/forms/Application.h", "#pragma once\n#include \"winlib/classes/Component.h\"\n"},
     {"winlib/forms/Form.h", "#pragma once\n#include \"winlib/controls/Control.h\"\n"},
     {"winlib/forms/Form.cpp",
-     "#include \"winlib/forms/Form.h\"\n#include \"FormBridge.h\"\n#include <QWidget>\n"},
-    {"winlib/forms/FormBridge.h", "#pragma once\n#include <QWidget>\n"},
+     "#include \"winlib/forms/Form.h\"\n#include \"../platform/Platform.h\"\n"},
+    {"winlib/platform/Platform.h", "#pragma once\n#include <string>\n"},
+    {"winlib/qt/ControlBridge.h", "#pragma once\n#include <QWidget>\n"},
+    {"winlib/qt/Windows.cpp",
+     "#include \"ControlBridge.h\"\n#include \"winlib/controls/Control.h\"\n"
+     "#include \"winlib/platform/Platform.h\"\n#include <QPushButton>\n"},
+    {"winlib/win32/Window.h", "#pragma once\n#include \"winlib/platform/Platform.h\"\n"},
+    {"winlib/win32/Windows.cpp", "#include \"Window.h\"\n#include <windows.h>\n"},
+    {"tests/WindowTest.cpp", "#include \"winlib/qt/ControlBridge.h\"\n#include <QTest>\n"},
     {"winlib/controls/Control.h", "#pragma once\n#include \"winlib/classes/Component.h\"\n"},
-    {"winlib/controls/Button.cpp",
-     "#include \"Control.h\"\n#include \"../classes/Component.h\"\n"
-     "#include \"winlib/gdi/GdiObjects.h\"\n#include <QPushButton>\n"},
+    {"winlib/controls/Button.cpp", "#include \"Control.h\"\n#include \"../classes/Component.h\"\n"
+                                   "#include \"winlib/gdi/GdiObjects.h\"\n"},
     {"winlib/classes/Component.h", "#pragma once\n#include \"winlib/sysutils/Object.h\"\n"},
     {"winlib/gdi/GdiObjects.h", "#pragma once\n"},
     {"winlib/gdi/Gdi.cpp",
@@ -118,11 +124,30 @@ INSTANTIATE_TEST_SUITE_P(
               "winlib/sysutils/Object.h:2: includes rtl/Random.h, outside the library"},
         TCase{"AFolderThatIsNoLayer",
               {{"winlib/extra/Thing.h", "#pragma once\n"}},
-              "winlib/extra/Thing.h:1: the folder extra is no layer of winlib"},
-        TCase{"QtReachedByTheProgram",
+              "winlib/extra/Thing.h:1: the folder extra is no layer or backend of winlib"},
+        TCase{"QtOutsideItsBackend",
+              {{"winlib/gdi/Gdi.cpp", "#include \"winlib/gdi/GdiObjects.h\"\n#include <QImage>\n"}},
+              "winlib/gdi/Gdi.cpp:2: a Qt header outside the Qt backend: #include <QImage>"},
+        TCase{"WindowsOutsideItsBackend",
+              {{"tests/WindowTest.cpp", "#include <gtest/gtest.h>\n#include <Windows.h>\n"}},
+              "tests/WindowTest.cpp:2: a Windows header outside the Win32 backend: #include "
+              "<Windows.h>"},
+        TCase{"ABackendFromALayer",
+              {{"winlib/forms/Form.cpp",
+                "#include \"winlib/forms/Form.h\"\n#include \"../qt/ControlBridge.h\"\n"}},
+              "winlib/forms/Form.cpp:2: includes winlib/qt/ControlBridge.h, of a backend"},
+        TCase{"OneBackendFromTheOther",
+              {{"winlib/win32/Windows.cpp",
+                "#include \"Window.h\"\n#include \"winlib/qt/ControlBridge.h\"\n"}},
+              "winlib/win32/Windows.cpp:2: includes winlib/qt/ControlBridge.h, of a backend"},
+        TCase{"ABackendReachedByTheProgram",
+              {{"ui/Unit1.h", "#pragma once\n#include \"winlib/forms/Form.h\"\n"
+                              "#include \"winlib/win32/Window.h\"\n"}},
+              "ui/Unit1.h:3: includes winlib/win32/Window.h, which the program must not reach"},
+        TCase{"QtNamedInWhatTheProgramReaches",
               {{"winlib/controls/Control.h",
-                "#pragma once\n#include \"winlib/classes/Component.h\"\n#include <QWidget>\n"}},
-              "winlib/controls/Control.h:3: Qt in what the program includes: #include <QWidget>"},
+                "#pragma once\n#include \"winlib/classes/Component.h\"\nclass QWidget;\n"}},
+              "winlib/controls/Control.h:3: Qt in what the program includes: class QWidget;"},
         TCase{"DrawingObjectsReachedByTheProgram",
               {{"winlib/forms/Form.h",
                 "#pragma once\n#include \"winlib/controls/Control.h\"\n#include "

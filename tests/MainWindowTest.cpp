@@ -1,8 +1,7 @@
 #include "tests/support/MainWindow.h"
-#include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/FormBridge.h"
 #include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/Bitmap.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "tests/support/MainWindow.h"
 #include "tests/support/PaintCounter.h"
-#include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QWidget>
 

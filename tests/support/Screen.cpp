@@ -1,6 +1,6 @@
 #include "tests/support/Screen.h"
-#include "winlib/controls/ControlBridge.h"
-#include "winlib/forms/FormBridge.h"
+#include "winlib/forms/Form.h"
+#include "winlib/qt/ControlBridge.h"
 
 #include <QApplication>
 #include <QEventLoop>

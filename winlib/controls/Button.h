@@ -19,6 +19,11 @@ public:
 
     bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
 
+protected:
+    void Clicked() override;
+
 private:
+    winlib::TButtonWindow& ButtonWindow() const;
+
     int m_tabOrder = 0;
 };

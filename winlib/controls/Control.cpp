@@ -1,14 +1,8 @@
 #include "winlib/controls/Control.h"
-#include "winlib/controls/ControlBridge.h"
 #include "winlib/controls/WinControl.h"
 #include "winlib/streaming/Reader.h"
 
 using namespace winlib;
-
-TControl::TControl(TComponent* Owner, std::unique_ptr<TControlWidget> widget)
-    : TPlacedComponent(Owner), m_widget(std::move(widget))
-{
-}
 
 TControl::~TControl()
 {
@@ -18,7 +12,7 @@ TControl::~TControl()
 
 void TControl::BoundsChanged()
 {
-    m_widget->Widget->setGeometry(Left(), Top(), Width(), Height());
+    m_window->SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TControl::SetParent(TWinControl* parent)
@@ -28,10 +22,7 @@ void TControl::SetParent(TWinControl* parent)
     m_parent = parent;
     if (m_parent)
         m_parent->InsertControl(this);
-    QWidget* widget = m_widget->Widget.get();
-    widget->setParent(parent ? WidgetOf(*parent) : nullptr);
-    if (parent)
-        widget->show();
+    m_window->SetParent(parent ? &parent->Window() : nullptr);
 }
 
 void TControl::SetParentComponent(TComponent* parent)
@@ -41,12 +32,12 @@ void TControl::SetParentComponent(TComponent* parent)
 
 void TControl::SetFocus()
 {
-    m_widget->Widget->setFocus(Qt::OtherFocusReason);
+    m_window->SetFocus();
 }
 
 void TControl::Invalidate()
 {
-    m_widget->Widget->update();
+    m_window->Invalidate();
 }
 
 bool TControl::ReadProperty(TReader& reader, const TPropertyNode& property)

@@ -2,17 +2,15 @@
 
 #include "winlib/classes/PlacedComponent.h"
 #include "winlib/gdi/Gdi.h"
+#include "winlib/platform/Platform.h"
 
 #include <memory>
 
 class TWinControl;
 
-namespace winlib {
-struct TControlWidget; // the control's widget on Qt: ControlBridge.h
-}
-
-// A control: a window, or a part of one at a position relative to its parent's client area.
-class TControl : public TPlacedComponent
+// A control: a window, or a part of one at a position relative to its parent's client area. Its
+// window is the platform's, and tells it what happens to it.
+class TControl : public TPlacedComponent, protected winlib::TWindowEvents
 {
 public:
     ~TControl() override;
@@ -36,18 +34,23 @@ public:
     // Marks the whole control for repainting from the event loop.
     void Invalidate();
 
-    winlib::TControlWidget& Widget() const { return *m_widget; }
+    winlib::TWindow& Window() const { return *m_window; }
 
     void SetParentComponent(TComponent* parent) override;
 
     bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
 
 protected:
-    TControl(TComponent* Owner, std::unique_ptr<winlib::TControlWidget> widget);
+    // newWindow makes the control's window, which reports to the control.
+    template <class TNewWindow>
+    TControl(TComponent* Owner, TNewWindow newWindow)
+        : TPlacedComponent(Owner), m_window(newWindow(static_cast<winlib::TWindowEvents&>(*this)))
+    {
+    }
     void BoundsChanged() override;
 
 private:
-    std::unique_ptr<winlib::TControlWidget> m_widget;
+    std::unique_ptr<winlib::TWindow> m_window;
     TWinControl* m_parent = nullptr;
     String m_hint;
 };

@@ -1,13 +1,8 @@
 #include "winlib/controls/Image.h"
 #include "winlib/classes/ClassRegistry.h"
-#include "winlib/controls/ControlBridge.h"
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/graphics/GraphicBridge.h"
 #include "winlib/graphics/PictureFormats.h"
 #include "winlib/streaming/Reader.h"
-
-#include <QAccessible>
-#include <QAccessibleWidget>
 
 using namespace winlib;
 
@@ -15,71 +10,12 @@ namespace {
 
 [[maybe_unused]] const bool s_registered = RegisterClass<TImage>("TImage");
 
-class ImageWidget : public QWidget
-{
-public:
-    explicit ImageWidget(TImage& image) : m_image(image) {}
-
-    const TImage& Image() const { return m_image; }
-    void PictureChanged()
-    {
-        m_changed = true;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        TPainter painter(this);
-        m_image.Paint(painter);
-        // Assistive technology hears of a new picture once it is on screen: once per command,
-        // however many pixels it wrote. The first paint shows the panel as it starts, which is
-        // no change. Qt passes no VisibleDataChanged on to AT-SPI; of the events it does pass
-        // on, a changed description is the one that sends a listener back to read the panel.
-        if (m_changed && m_painted && QAccessible::isActive()) {
-            QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&event);
-        }
-        m_changed = false;
-        m_painted = true;
-    }
-
-private:
-    TImage& m_image;
-    bool m_changed = false;
-    bool m_painted = false;
-};
-
-// A panel is a picture to assistive technology. It has no caption, so its hint names it.
-class ImageAccessible : public QAccessibleWidget
-{
-public:
-    explicit ImageAccessible(ImageWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return QString::fromStdString(static_cast<ImageWidget*>(widget())->Image().Hint());
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object)
-{
-    auto* widget = dynamic_cast<ImageWidget*>(object);
-    return widget ? new ImageAccessible(widget) : nullptr;
-}
-
 } // namespace
 
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, MakeControlWidget(std::make_unique<ImageWidget>(*this))),
-      m_picture([this](TObject*) { static_cast<ImageWidget*>(WidgetOf(*this))->PictureChanged(); })
+    : TControl(Owner, &NewImageWindow),
+      m_picture([this](TObject*) { static_cast<TImageWindow&>(Window()).PictureChanged(); })
 {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&ImageAccessibleFactory), true);
 }
 
 TCanvas* TImage::Canvas()

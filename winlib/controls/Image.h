@@ -21,9 +21,13 @@ public:
 
     // Where the picture is drawn, in the panel's coordinates.
     TRect DestRect() const;
-    void Paint(winlib::TPainter& painter);
+    void Paint(winlib::TPainter& painter) override;
 
     bool ReadProperty(winlib::TReader& reader, const winlib::TPropertyNode& property) override;
+
+protected:
+    // Assistive technology names a panel by its hint.
+    std::string AccessibleName() const override { return Hint(); }
 
 private:
     TPicture m_picture;

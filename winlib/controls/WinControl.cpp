@@ -1,5 +1,4 @@
 #include "winlib/controls/WinControl.h"
-#include "winlib/controls/ControlBridge.h"
 
 #include <algorithm>
 
@@ -39,6 +38,8 @@ void TWinControl::UpdateTabOrder()
     std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
         return a->TabOrder() < b->TabOrder();
     });
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(WidgetOf(*order[i - 1]), WidgetOf(*order[i]));
+    std::vector<winlib::TWindow*> windows;
+    for (TControl* control : order)
+        windows.push_back(&control->Window());
+    winlib::SetTabOrder(windows);
 }

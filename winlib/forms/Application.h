@@ -3,13 +3,7 @@
 #include "winlib/classes/Component.h"
 #include "winlib/sysutils/Exceptions.h"
 
-#include <memory>
-
 class TForm;
-
-namespace winlib {
-class TQtApplication; // Qt's application object: Application.cpp
-}
 
 // What the system hands a program's entry point.
 using HINSTANCE = struct HINSTANCE__*;
@@ -77,7 +71,6 @@ public:
     static String TitleFromFileName(const String& path);
 
 private:
-    std::unique_ptr<winlib::TQtApplication> m_qt;
     TForm* m_mainForm = nullptr;
     String m_title;
     bool m_terminated = false;

@@ -1,14 +1,8 @@
 #include "winlib/forms/Form.h"
 #include "winlib/classes/ComponentReader.h"
 #include "winlib/forms/Application.h"
-#include "winlib/forms/FormBridge.h"
-#include "winlib/forms/FrameFit.h"
-#include "winlib/graphics/FontBridge.h"
+#include "winlib/platform/Platform.h"
 #include "winlib/streaming/Reader.h"
-
-#include <QFontMetrics>
-#include <QResource>
-#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -30,11 +24,23 @@ int MulDiv(int a, int b, int c)
 
 String StoredDescription(const TFormClass& formClass)
 {
-    const QResource resource(QStringLiteral(":/forms/") +
-                             QString::fromStdString(formClass.ClassName));
-    if (!resource.isValid())
+    const auto resource = ProgramResource("forms/" + formClass.ClassName);
+    if (!resource)
         throw Exception("No stored description for form class " + formClass.ClassName);
-    return resource.uncompressedData().toStdString();
+    return {resource->begin(), resource->end()};
+}
+
+TFontSpec SpecOf(const TFont& font)
+{
+    const auto has = [&font](TFontStyle style) {
+        return (font.Style() & static_cast<int>(style)) != 0;
+    };
+    return {font.Name(),
+            font.Height(),
+            has(TFontStyle::fsBold),
+            has(TFontStyle::fsItalic),
+            has(TFontStyle::fsUnderline),
+            has(TFontStyle::fsStrikeOut)};
 }
 
 // The handler that a method name of the form's class binds to, on this form; none for a name the
@@ -57,11 +63,8 @@ TForm::TForm(TComponent* Owner, const TFormClass& formClass)
 }
 
 TForm::TForm(TComponent* Owner, const TFormClass& formClass, std::string_view description)
-    : TWinControl(Owner, std::make_unique<TControlWidget>(
-                             TControlWidget{std::make_unique<TFormWidget>(*this)})),
-      m_className(formClass.ClassName)
+    : TWinControl(Owner, &NewFormWindow), m_className(formClass.ClassName)
 {
-    Window().setAutoFillBackground(true);
     try {
         TReader reader(formClass.ClassName, PublishedMethods(*this, formClass));
         ReadRootComponent(*this, description, reader);
@@ -82,75 +85,58 @@ TForm::~TForm()
 
 String TForm::Caption() const
 {
-    return Window().windowTitle().toStdString();
+    return FormWindow().Text();
 }
 
 void TForm::SetCaption(const String& caption)
 {
-    Window().setWindowTitle(QString::fromStdString(caption));
+    FormWindow().SetText(caption);
 }
 
 void TForm::ApplyColor()
 {
-    const COLORREF rgb = ColorToRGB(m_color);
-    QPalette palette = Window().palette();
-    palette.setColor(QPalette::Window, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    Window().setPalette(palette);
+    FormWindow().SetColor(ColorToRGB(m_color));
 }
 
 void TForm::SetFont(const TFont& font)
 {
     m_font = font;
-    Window().setFont(ToQFont(m_font));
+    FormWindow().SetFont(SpecOf(m_font));
 }
 
-TFormWidget& TForm::Window() const
+TFormWindow& TForm::FormWindow() const
 {
-    return static_cast<TFormWidget&>(*WidgetOf(*this));
+    return static_cast<TFormWindow&>(Window());
 }
 
 void TForm::Show()
 {
-    // Until the window manager has framed the window, its client area takes the outer size.
-    Window().move(Left(), Top());
-    Window().resize(Width(), Height());
-    Window().setAttribute(Qt::WA_ShowWithoutActivating, m_showWithoutActivating);
-    if (m_windowState == TWindowState::wsNormal && !m_frameFit)
-        m_frameFit = std::make_unique<TFrameFit>(Window(), QSize(Width(), Height()));
-    switch (m_windowState) {
-    case TWindowState::wsNormal:
-        Window().show();
-        break;
-    case TWindowState::wsMinimized:
-        Window().showMinimized();
-        break;
-    case TWindowState::wsMaximized:
-        Window().showMaximized();
-        break;
-    }
-    if (m_frameFit)
-        m_frameFit->Shown();
+    FormWindow().SetBounds(Left(), Top(), Width(), Height());
+    const TShowState state = m_windowState == TWindowState::wsMaximized   ? TShowState::Maximized
+                             : m_windowState == TWindowState::wsMinimized ? TShowState::Minimized
+                                                                          : TShowState::Normal;
+    FormWindow().Show(state, !m_showWithoutActivating);
 }
 
 void TForm::Close()
 {
-    Window().close();
+    FormWindow().Close();
 }
 
 bool TForm::Visible() const
 {
-    return Window().isVisible();
+    return FormWindow().Visible();
 }
 
 void TForm::Activated()
 {
-    if (Window().focusWidget())
+    if (FormWindow().FocusInside())
         return;
     if (TControl* first = FirstTabControl())
         first->SetFocus();
 }
 
-void TForm::Closed()
+void TForm::CloseAsked()
 {
     if (Application && Application->MainForm() == this)
         Application->Terminate();
@@ -165,7 +151,7 @@ int TForm::MeasureTextHeight(const TFont& font)
 {
     if (s_textHeightMeter)
         return s_textHeightMeter(font);
-    return QFontMetrics(ToQFont(font)).height();
+    return winlib::TextHeight(SpecOf(font));
 }
 
 void TForm::MissingPublished(const String& name) const

@@ -8,11 +8,6 @@
 #include <memory>
 #include <string_view>
 
-namespace winlib {
-class TFormWidget; // the form's window on Qt: FormBridge.h
-class TFrameFit;
-} // namespace winlib
-
 enum class TWindowState
 {
     wsNormal,
@@ -69,19 +64,17 @@ protected:
 
     // The window takes its bounds when it is shown.
     void BoundsChanged() override {}
+    void Activated() override;
+    void CloseAsked() override;
+    void ColorsChanged() override { ApplyColor(); }
 
 private:
     [[noreturn]] void MissingPublished(const String& name) const;
     void ScaleControls(int multiplier, int divider);
     void ApplyColor();
 
-    winlib::TFormWidget& Window() const;
+    winlib::TFormWindow& FormWindow() const;
 
-    friend class winlib::TFormWidget;
-    void Activated();
-    void Closed();
-
-    std::unique_ptr<winlib::TFrameFit> m_frameFit;
     String m_className;
     TColor m_color = clBtnFace;
     TFont m_font;

@@ -1,10 +1,5 @@
-#include "winlib/gdi/GdiBridge.h"
 #include "winlib/gdi/GdiFaults.h"
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPalette>
+#include "winlib/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <array>
@@ -12,14 +7,6 @@
 #include <optional>
 
 namespace winlib {
-
-struct Storage
-{
-    QImage Pixels; // the bitmap's own pixels; null for foreign ones
-    QImage Opaque; // for foreign pixels: an upright copy to paint, made on the first paint
-};
-
-BitmapObject::~BitmapObject() = default;
 
 namespace {
 
@@ -46,40 +33,26 @@ bool Failing(TGdiCall call)
     return true;
 }
 
-TBitmapHandle NewBitmap(std::uint8_t* bits, std::ptrdiff_t stride, int width, int height,
-                        bool shared, Storage store)
+// A bitmap that owns the platform's pixels and draws on them.
+TBitmapHandle BitmapOwning(std::unique_ptr<TPixelStore> store)
 {
     TBitmapHandle bitmap(new BitmapObject);
-    bitmap->Bits = bits;
-    bitmap->Stride = stride;
-    bitmap->Width = width;
-    bitmap->Height = height;
-    bitmap->Shared = shared;
-    bitmap->Store = std::make_unique<Storage>(std::move(store));
+    bitmap->Bits = store->Bits;
+    bitmap->Stride = store->Stride;
+    bitmap->Width = store->Width;
+    bitmap->Height = store->Height;
+    bitmap->Store = std::move(store);
     return bitmap;
 }
 
-// A bitmap that owns the image and draws on its pixels.
-TBitmapHandle BitmapOwningImage(QImage image)
+// The platform's pixels of the given size; null, with the system's reason, when it has none.
+std::unique_ptr<TPixelStore> NewPixels(int width, int height)
 {
-    std::uint8_t* bits = image.bits();
-    const std::ptrdiff_t stride = image.bytesPerLine();
-    const int width = image.width();
-    const int height = image.height();
-    return NewBitmap(bits, stride, width, height, false, Storage{std::move(image), {}});
-}
-
-// An upright copy with the unused byte set, so that no target takes it for transparency.
-QImage OpaqueCopy(HBITMAP bitmap)
-{
-    const PixelView from = ViewOf(bitmap);
-    QImage copy(bitmap->Width, bitmap->Height, QImage::Format_RGB32);
-    for (int y = 0; y < bitmap->Height; ++y) {
-        auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
-        for (int x = 0; x < bitmap->Width; ++x)
-            to[x] = LoadPixel(from, x, y) | 0xFF000000;
-    }
-    return copy;
+    std::string error;
+    std::unique_ptr<TPixelStore> store = NewPixelStore(width, height, error);
+    if (!store)
+        s_lastError = std::move(error);
+    return store;
 }
 
 } // namespace
@@ -90,86 +63,53 @@ TBitmapHandle CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stri
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
+    TBitmapHandle bitmap(new BitmapObject);
     // Read-only memory: a write first gives the bitmap pixels of its own.
-    return NewBitmap(const_cast<std::uint8_t*>(topRow), stride, width, height, true, {});
+    bitmap->Bits = const_cast<std::uint8_t*>(topRow);
+    bitmap->Stride = stride;
+    bitmap->Width = width;
+    bitmap->Height = height;
+    bitmap->Shared = true;
+    return bitmap;
 }
 
-TBitmapHandle CreateBitmapFromImage(const QImage& image)
+TBitmapHandle CreateBitmapFromStore(std::unique_ptr<TPixelStore> store)
 {
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap))
         return nullptr;
-    return BitmapOwningImage(image.convertToFormat(QImage::Format_RGB32));
+    return BitmapOwning(std::move(store));
 }
 
-void UnshareBitmap(HBITMAP bitmap)
+bool UnshareBitmap(HBITMAP bitmap)
 {
-    Storage& store = *bitmap->Store;
-    store.Pixels = OpaqueCopy(bitmap);
-    store.Opaque = QImage();
-    bitmap->Bits = store.Pixels.bits();
-    bitmap->Stride = store.Pixels.bytesPerLine();
+    std::unique_ptr<TPixelStore> store = NewPixels(bitmap->Width, bitmap->Height);
+    if (!store)
+        return false;
+    // An upright copy with the unused byte set, so that no target takes it for transparency.
+    const PixelView from = ViewOf(bitmap);
+    for (int y = 0; y < bitmap->Height; ++y) {
+        auto* to = reinterpret_cast<std::uint32_t*>(store->Bits + y * store->Stride);
+        for (int x = 0; x < bitmap->Width; ++x)
+            to[x] = LoadPixel(from, x, y) | 0xFF000000;
+    }
+    bitmap->Bits = store->Bits;
+    bitmap->Stride = store->Stride;
     bitmap->Shared = false;
+    bitmap->Store = std::move(store);
+    return true;
 }
 
 COLORREF PaletteColor(int index)
 {
-    struct Entry
-    {
-        QPalette::ColorGroup Group;
-        QPalette::ColorRole Role;
-    };
-    using P = QPalette;
-    // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
-    static constexpr std::array<std::optional<Entry>, SystemColorCount> table{{
-        Entry{P::Active, P::Button},            // scroll bar
-        Entry{P::Active, P::Dark},              // desktop
-        Entry{P::Active, P::Highlight},         // active caption
-        Entry{P::Inactive, P::Highlight},       // inactive caption
-        Entry{P::Active, P::Window},            // menu
-        Entry{P::Active, P::Base},              // window
-        Entry{P::Active, P::Shadow},            // window frame
-        Entry{P::Active, P::WindowText},        // menu text
-        Entry{P::Active, P::WindowText},        // window text
-        Entry{P::Active, P::HighlightedText},   // caption text
-        Entry{P::Active, P::Window},            // active border
-        Entry{P::Active, P::Window},            // inactive border
-        Entry{P::Active, P::Mid},               // application workspace
-        Entry{P::Active, P::Highlight},         // highlight
-        Entry{P::Active, P::HighlightedText},   // highlight text
-        Entry{P::Active, P::Button},            // button face
-        Entry{P::Active, P::Dark},              // button shadow
-        Entry{P::Disabled, P::Text},            // grey text
-        Entry{P::Active, P::ButtonText},        // button text
-        Entry{P::Inactive, P::HighlightedText}, // inactive caption text
-        Entry{P::Active, P::Light},             // button highlight
-        Entry{P::Active, P::Shadow},            // 3-D dark shadow
-        Entry{P::Active, P::Midlight},          // 3-D light
-        Entry{P::Active, P::ToolTipText},       // tooltip text
-        Entry{P::Active, P::ToolTipBase},       // tooltip background
-        std::nullopt,                           // 25: none
-        Entry{P::Active, P::Link},              // hot-tracked item
-        Entry{P::Active, P::Highlight},         // active caption gradient
-        Entry{P::Inactive, P::Highlight},       // inactive caption gradient
-        Entry{P::Active, P::Highlight},         // menu highlight
-        Entry{P::Active, P::Window},            // menu bar
-    }};
-    if (!table[index])
-        return 0;
-    const QColor c = QGuiApplication::palette().color(table[index]->Group, table[index]->Role);
-    return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return SystemColor(index);
 }
 
-void PaintBitmap(QPainter& painter, HBITMAP bitmap, const QRect& target)
+void PaintBitmap(TPainter& painter, HBITMAP bitmap, const TRect& target)
 {
-    Storage& store = *bitmap->Store;
-    if (!bitmap->Shared) {
-        painter.drawImage(target, store.Pixels);
-        return;
-    }
-    if (store.Opaque.isNull())
-        store.Opaque = OpaqueCopy(bitmap);
-    painter.drawImage(target, store.Opaque);
+    PaintPixels(painter,
+                {bitmap->Bits, bitmap->Stride, bitmap->Width, bitmap->Height, bitmap->Store},
+                target.Left, target.Top, target.Width(), target.Height());
 }
 
 void SetGdiFault(TGdiCall call, int succeeding, std::string errorText)
@@ -191,11 +131,13 @@ TBitmapHandle CreateBitmap(int width, int height)
     s_lastError.clear();
     if (Failing(TGdiCall::CreateBitmap) || width < 0 || height < 0)
         return nullptr;
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull() && width > 0 && height > 0)
+    std::unique_ptr<TPixelStore> store = NewPixels(width, height);
+    if (!store)
         return nullptr;
-    image.fill(0xFF000000);
-    return BitmapOwningImage(std::move(image));
+    for (int y = 0; y < height; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(store->Bits + y * store->Stride), width,
+                    ToPixel(0));
+    return BitmapOwning(std::move(store));
 }
 
 void DeleteObject(HBITMAP bitmap)
@@ -238,8 +180,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
     HBITMAP b = dc->Bitmap;
     if (!Contains(ViewOf(b), x, y))
         return CLR_INVALID;
-    if (b->Shared)
-        UnshareBitmap(b);
+    if (b->Shared && !UnshareBitmap(b))
+        return CLR_INVALID;
     StorePixel(ViewOf(b), x, y, ToPixel(color));
     return color & 0x00FFFFFF;
 }
@@ -255,8 +197,8 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
     const int bottom = std::min(rect.Bottom, b->Height);
     if (left >= right || top >= bottom)
         return;
-    if (b->Shared)
-        UnshareBitmap(b);
+    if (b->Shared && !UnshareBitmap(b))
+        return;
     const std::uint32_t pixel = ToPixel(brush);
     const PixelView v = ViewOf(b);
     for (int x = left; x < right; ++x)

@@ -5,12 +5,11 @@
 
 #include "winlib/gdi/Gdi.h"
 #include "winlib/gdi/PixelView.h"
+#include "winlib/platform/Platform.h"
 
 #include <memory>
 
 namespace winlib {
-
-struct Storage; // what keeps a bitmap's pixels: Gdi.cpp
 
 struct BitmapObject
 {
@@ -19,8 +18,8 @@ struct BitmapObject
     int Width = 0;
     int Height = 0;
     bool Shared = false; // the pixels belong to someone else and are copied before a write
-    std::unique_ptr<Storage> Store; // what keeps the pixels and their painted copy
-    ~BitmapObject();
+    // The platform's own pixels; for foreign ones, what the platform keeps to paint them from.
+    std::unique_ptr<TPixelStore> Store;
 };
 
 struct DeviceContext
@@ -38,7 +37,11 @@ inline PixelView ViewOf(HBITMAP b)
 // A bitmap over foreign 32-bit pixels, which must outlive it; they are copied before a write.
 TBitmapHandle CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stride, int width,
                                  int height);
-// Gives the bitmap pixels of its own before they are written.
-void UnshareBitmap(HBITMAP bitmap);
+// A bitmap that owns the platform's pixels.
+TBitmapHandle CreateBitmapFromStore(std::unique_ptr<TPixelStore> store);
+// Gives the bitmap pixels of its own before they are written; false when the system has none.
+bool UnshareBitmap(HBITMAP bitmap);
+// Draws the bitmap into the rectangle of the window being painted.
+void PaintBitmap(TPainter& painter, HBITMAP bitmap, const TRect& target);
 
 } // namespace winlib

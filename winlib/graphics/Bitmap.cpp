@@ -1,10 +1,8 @@
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/gdi/GdiBridge.h"
+#include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/GdiCheck.h"
-#include "winlib/graphics/GraphicBridge.h"
 #include "winlib/graphics/PictureFormats.h"
-
-#include <QResource>
+#include "winlib/platform/Platform.h"
 
 using namespace winlib;
 
@@ -36,13 +34,11 @@ void TBitmap::SetSize(int width, int height)
 
 void TBitmap::LoadFromResourceName(const String& name)
 {
-    const QResource resource(QStringLiteral(":/") + QString::fromStdString(name));
-    if (!resource.isValid())
+    // Read in place: the program's image holds the bytes for as long as the bitmap needs them.
+    const auto resource = ProgramResource(name);
+    if (!resource)
         throw Exception("Resource " + name + " not found");
-    // Only plainly stored bytes stay in the program's image for as long as the bitmap needs them.
-    if (resource.compressionAlgorithm() != QResource::NoCompression)
-        throw Exception("Resource " + name + " is compressed");
-    Replace(ReadPicture({resource.data(), static_cast<std::size_t>(resource.size())}));
+    Replace(ReadPicture(*resource));
 }
 
 void TBitmap::Replace(TBitmapHandle handle)
@@ -56,8 +52,7 @@ void TBitmap::Replace(TBitmapHandle handle)
 void TBitmap::Draw(TPainter& painter, const TRect& rect)
 {
     if (m_handle)
-        PaintBitmap(painter, m_handle.get(),
-                    QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+        PaintBitmap(painter, m_handle.get(), rect);
     if (m_canvas)
         m_canvas->PaintDone();
 }

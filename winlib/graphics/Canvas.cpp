@@ -1,9 +1,10 @@
 #include "winlib/graphics/Canvas.h"
 #include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/Bitmap.h"
+#include "winlib/platform/Platform.h"
 #include "winlib/sysutils/Exceptions.h"
 
-#include <QAbstractEventDispatcher>
+#include <optional>
 
 using namespace winlib;
 
@@ -11,7 +12,7 @@ using namespace winlib;
 // it back.
 struct TCanvas::TIdleRelease
 {
-    QMetaObject::Connection Connection;
+    std::optional<TIdleWatch> Watch;
 };
 
 TCanvas::TCanvas(TBitmap& bitmap)
@@ -75,13 +76,9 @@ void TCanvas::Keep(TDCHandle handle, bool changeTold)
     m_reading = ViewOf(bitmap);
     m_writing = bitmap && !bitmap->Shared && m_changeTold ? m_reading : PixelView{};
 
-    QMetaObject::Connection& idle = m_idleRelease->Connection;
-    if (m_handle && !idle) {
-        if (auto* dispatcher = QAbstractEventDispatcher::instance())
-            idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                    [this] { FreeHandle(); });
-    } else if (!m_handle && idle) {
-        QObject::disconnect(idle);
-        idle = {};
-    }
+    std::optional<TIdleWatch>& idle = m_idleRelease->Watch;
+    if (m_handle && !idle)
+        idle.emplace([this] { FreeHandle(); });
+    else if (!m_handle && idle)
+        idle.reset();
 }

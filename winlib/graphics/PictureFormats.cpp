@@ -1,8 +1,7 @@
 #include "winlib/graphics/PictureFormats.h"
-#include "winlib/gdi/GdiBridge.h"
+#include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/GdiCheck.h"
-
-#include <QImage>
+#include "winlib/platform/Platform.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,7 +54,7 @@ std::optional<TBmpLayout> InPlaceLayout(TFile file)
     return TBmpLayout{width, static_cast<int>(rows), height > 0, &file[offset]};
 }
 
-// A Windows BMP: 32-bit uncompressed files are used in place, Qt decodes the other kinds.
+// A Windows BMP: 32-bit uncompressed files are used in place, the system decodes the other kinds.
 TBitmapHandle ReadBmp(TFile file)
 {
     if (const auto layout = InPlaceLayout(file)) {
@@ -66,10 +65,10 @@ TBitmapHandle ReadBmp(TFile file)
                                                layout->Width, layout->Height));
         return GDICheck(CreateSharedBitmap(first, rowBytes, layout->Width, layout->Height));
     }
-    QImage decoded;
-    if (!decoded.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"))
+    std::unique_ptr<TPixelStore> decoded = DecodePicture(file);
+    if (!decoded)
         NotAPicture();
-    return GDICheck(CreateBitmapFromImage(decoded));
+    return GDICheck(CreateBitmapFromStore(std::move(decoded)));
 }
 
 struct TPictureFormat

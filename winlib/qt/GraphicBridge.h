@@ -1,9 +1,6 @@
 #pragma once
 
-// The Qt side of graphics, for the window library's own sources, tests and benchmarks; not for
-// programs.
-
-#include "winlib/graphics/Graphic.h"
+// The Qt side of graphics, for the Qt backend, tests and benchmarks; not for programs.
 
 #include <QPainter>
 

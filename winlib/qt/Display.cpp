@@ -1,4 +1,4 @@
-#include "winlib/forms/Display.h"
+#include "winlib/qt/Display.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

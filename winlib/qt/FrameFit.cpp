@@ -1,4 +1,4 @@
-#include "winlib/forms/FrameFit.h"
+#include "winlib/qt/FrameFit.h"
 
 #include <QGuiApplication>
 #include <QMargins>

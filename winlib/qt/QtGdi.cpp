@@ -1,0 +1,120 @@
+#include "winlib/gdi/PixelView.h"
+#include "winlib/platform/Platform.h"
+#include "winlib/qt/GraphicBridge.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+
+#include <array>
+#include <optional>
+
+// The drawing services' pixels on Qt: 32-bit images.
+
+namespace winlib {
+
+namespace {
+
+struct TQtPixelStore : TPixelStore
+{
+    explicit TQtPixelStore(QImage image) : Image(std::move(image))
+    {
+        Bits = Image.bits();
+        Stride = Image.bytesPerLine();
+        Width = Image.width();
+        Height = Image.height();
+    }
+
+    QImage Image;
+};
+
+} // namespace
+
+std::unique_ptr<TPixelStore> NewPixelStore(int width, int height, std::string& error)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull() && width > 0 && height > 0) {
+        error.clear(); // Qt gives no reason
+        return nullptr;
+    }
+    return std::make_unique<TQtPixelStore>(std::move(image));
+}
+
+std::unique_ptr<TPixelStore> DecodePicture(std::span<const std::uint8_t> file)
+{
+    QImage decoded;
+    if (!decoded.loadFromData(file.data(), static_cast<int>(file.size()), "BMP"))
+        return nullptr;
+    return std::make_unique<TQtPixelStore>(decoded.convertToFormat(QImage::Format_RGB32));
+}
+
+void PaintPixels(TPainter& painter, const TPaintedPixels& pixels, int left, int top, int width,
+                 int height)
+{
+    // Foreign pixels are painted from an upright copy with the unused byte set, so that no target
+    // takes it for transparency; they never change, so one copy serves every paint.
+    if (!pixels.Store) {
+        const PixelView from{const_cast<std::uint8_t*>(pixels.Bits), pixels.Stride,
+                             static_cast<unsigned>(pixels.Width),
+                             static_cast<unsigned>(pixels.Height)};
+        QImage copy(pixels.Width, pixels.Height, QImage::Format_RGB32);
+        for (int y = 0; y < pixels.Height; ++y) {
+            auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
+            for (int x = 0; x < pixels.Width; ++x)
+                to[x] = LoadPixel(from, x, y) | 0xFF000000;
+        }
+        pixels.Store = std::make_unique<TQtPixelStore>(std::move(copy));
+    }
+    painter.drawImage(QRect(left, top, width, height),
+                      static_cast<const TQtPixelStore&>(*pixels.Store).Image);
+}
+
+std::uint32_t SystemColor(int index)
+{
+    struct Entry
+    {
+        QPalette::ColorGroup Group;
+        QPalette::ColorRole Role;
+    };
+    using P = QPalette;
+    // Indices 0 to 30 of the classic system colours, taken from the desktop's palette.
+    static constexpr std::array<std::optional<Entry>, 31> table{{
+        Entry{P::Active, P::Button},            // scroll bar
+        Entry{P::Active, P::Dark},              // desktop
+        Entry{P::Active, P::Highlight},         // active caption
+        Entry{P::Inactive, P::Highlight},       // inactive caption
+        Entry{P::Active, P::Window},            // menu
+        Entry{P::Active, P::Base},              // window
+        Entry{P::Active, P::Shadow},            // window frame
+        Entry{P::Active, P::WindowText},        // menu text
+        Entry{P::Active, P::WindowText},        // window text
+        Entry{P::Active, P::HighlightedText},   // caption text
+        Entry{P::Active, P::Window},            // active border
+        Entry{P::Active, P::Window},            // inactive border
+        Entry{P::Active, P::Mid},               // application workspace
+        Entry{P::Active, P::Highlight},         // highlight
+        Entry{P::Active, P::HighlightedText},   // highlight text
+        Entry{P::Active, P::Button},            // button face
+        Entry{P::Active, P::Dark},              // button shadow
+        Entry{P::Disabled, P::Text},            // grey text
+        Entry{P::Active, P::ButtonText},        // button text
+        Entry{P::Inactive, P::HighlightedText}, // inactive caption text
+        Entry{P::Active, P::Light},             // button highlight
+        Entry{P::Active, P::Shadow},            // 3-D dark shadow
+        Entry{P::Active, P::Midlight},          // 3-D light
+        Entry{P::Active, P::ToolTipText},       // tooltip text
+        Entry{P::Active, P::ToolTipBase},       // tooltip background
+        std::nullopt,                           // 25: none
+        Entry{P::Active, P::Link},              // hot-tracked item
+        Entry{P::Active, P::Highlight},         // active caption gradient
+        Entry{P::Inactive, P::Highlight},       // inactive caption gradient
+        Entry{P::Active, P::Highlight},         // menu highlight
+        Entry{P::Active, P::Window},            // menu bar
+    }};
+    if (!table[index])
+        return 0;
+    const QColor c = QGuiApplication::palette().color(table[index]->Group, table[index]->Role);
+    return static_cast<std::uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+} // namespace winlib
