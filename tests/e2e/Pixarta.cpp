@@ -11,7 +11,9 @@ namespace e2e {
 
 Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::string& binary,
                  const Options& options)
-    : m_server(server), m_screen(options.screen ? *options.screen : server), m_scale(options.scale),
+    : m_server(server),
+      m_screen(options.screen ? *options.screen : server),
+      m_scale(options.scale),
       m_client(options.client)
 {
     Process::Options run;

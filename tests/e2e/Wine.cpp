@@ -22,8 +22,8 @@ WinePrefix::WinePrefix(const XServer& server) : m_prefix(m_dir.Path() + "/prefix
     options.quiet = true;
     // In the foreground and persistent: it is the test's own child, ended with the test, and it
     // does not go away between one program and the next.
-    m_wineserver = std::make_unique<Process>(std::vector<std::string>{"wineserver", "-f", "-p"},
-                                             options);
+    m_wineserver =
+        std::make_unique<Process>(std::vector<std::string>{"wineserver", "-f", "-p"}, options);
     if (RunToEnd({"wineboot", "-i"}, kBootPatience, options) != 0)
         throw std::runtime_error("wineboot -i failed in " + m_prefix);
     // Managed = N: Wine draws caption and frame and places the window where it asks to be.

@@ -4,9 +4,9 @@
 // pixel by pixel with pictures computed here from the asset and the commands' rules, the keyboard,
 // the launcher's show command, the error box and the exit status. A suite shares one prefix:
 // making one costs far more than a run of the program in it.
+#include "Wine.h"
 #include "Pixarta.h"
 #include "Wait.h"
-#include "Wine.h"
 #include "tests/reference/PictureAssert.h"
 #include "tests/reference/Rules.h"
 
@@ -63,10 +63,7 @@ protected:
     static const WinePrefix& Wine() { return *s_wine; }
     static std::string Exe() { return BuiltFile("PIXARTA_WINDOWS_EXE"); }
 
-    static std::map<std::string, std::string> AskWindow()
-    {
-        return Wine().Ask("window", kTitle);
-    }
+    static std::map<std::string, std::string> AskWindow() { return Wine().Ask("window", kTitle); }
 
     // Starts the program through the launcher and returns once its window shows the portrait.
     // Under Wine the X window is the whole window, so the client area is the system's answer.
@@ -126,8 +123,8 @@ TEST_F(WineWindow, EachClickShowsItsExactResult)
         const char* name;
         Rect button;
     };
-    const Click clicks[] = {{"Zmenši", kZmensi}, {"Filter", kFilter}, {"Filter", kFilter},
-                            {"Zmenši", kZmensi}};
+    const Click clicks[] = {
+        {"Zmenši", kZmensi}, {"Filter", kFilter}, {"Filter", kFilter}, {"Zmenši", kZmensi}};
     RandomDraws draws;
     const auto app = Start();
     int n = 0;
@@ -154,8 +151,8 @@ TEST_F(WineWindow, KeyboardMovesTheFocusAndPressesTheFocusedButton)
     {
         const char* keys;
         std::vector<unsigned long> keysyms;
-        const char* focus;          // afterwards
-        const Picture* result;      // what the result panel shows afterwards; null: unchanged
+        const char* focus;     // afterwards
+        const Picture* result; // what the result panel shows afterwards; null: unchanged
     };
     const Step steps[] = {
         {"Space", {XK_space}, "Zmenši", &shrunk},
@@ -237,7 +234,8 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
         } else if (std::string(c.state) == "maximized") {
             EXPECT_TRUE(onScreen.x <= 0 && onScreen.y <= 0 &&
                         onScreen.x + onScreen.width >= X().Width() &&
-                        onScreen.y + onScreen.height >= X().Height()) << ToString(onScreen);
+                        onScreen.y + onScreen.height >= X().Height())
+                << ToString(onScreen);
         } else {
             EXPECT_LT(onScreen.width, kWindow.width) << "no open window: " << ToString(onScreen);
         }
@@ -251,7 +249,8 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
 using WineInstaller = WineSuite;
 
 // Where Windows lists the installed programs, for Settings > Apps.
-constexpr const char* kUninstallKey = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pixarta)";
+constexpr const char* kUninstallKey =
+    R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pixarta)";
 
 TEST_F(WineInstaller, InstallsStartsAndUninstallsSilently)
 {
@@ -267,16 +266,15 @@ TEST_F(WineInstaller, InstallsStartsAndUninstallsSilently)
         return found;
     };
 
-    ASSERT_EQ(Wine().Run({BuiltFile("PIXARTA_WINDOWS_INSTALLER"), "/S"}, std::chrono::seconds(120))
+    ASSERT_EQ(Wine()
+                  .Run({BuiltFile("PIXARTA_WINDOWS_INSTALLER"), "/S"}, std::chrono::seconds(120))
                   .exitCode,
               0);
     for (const char* file : {"pixarta.exe", "LICENSE.txt", "README.txt", "Uninstall.exe"})
         EXPECT_TRUE(fs::exists(folder / file)) << folder / file;
     EXPECT_EQ(startMenuEntries().size(), 1U);
     const auto registered = [] {
-        return Wine()
-                   .Run({"reg", "query", kUninstallKey}, std::chrono::seconds(30))
-                   .exitCode == 0;
+        return Wine().Run({"reg", "query", kUninstallKey}, std::chrono::seconds(30)).exitCode == 0;
     };
     EXPECT_TRUE(registered()) << "no entry among the installed programs";
 
@@ -288,9 +286,9 @@ TEST_F(WineInstaller, InstallsStartsAndUninstallsSilently)
 
     // The uninstaller hands over to a copy of itself and returns at once; what it removes goes
     // when that copy gets to it.
-    ASSERT_EQ(Wine().Run({(folder / "Uninstall.exe").string(), "/S"}, std::chrono::seconds(120))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Wine().Run({(folder / "Uninstall.exe").string(), "/S"}, std::chrono::seconds(120)).exitCode,
+        0);
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder) && startMenuEntries().empty(); },
                           std::chrono::seconds(60)))
         << "left behind: " << (fs::exists(folder) ? folder.string() : "")
