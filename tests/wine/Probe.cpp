@@ -2,7 +2,7 @@
 // GetWindowRect, its show state and focus, and what an error box holds. One question per run,
 // answered as "name value" lines on stdout in UTF-8; exit code 1 when the window is not there.
 //   probe window TITLE      the top-level window with this title
-//   probe box OWNER-TITLE   the message box owned by that window
+//   probe box TITLE         the message box with this title
 //   probe close TITLE       asks the window to close, as its system menu does
 //   probe run SHOW PROGRAM  starts the program with that show command, as a launcher does, and
 //                           returns its exit code once it has ended
@@ -119,15 +119,12 @@ std::string IconShown(HWND box)
     return "unknown";
 }
 
-int Box(HWND owner)
+int Box(HWND box)
 {
-    HWND box = nullptr;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (ClassOf(w) == L"#32770" && GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
-            box = w;
-    if (!box)
+    if (!IsWindowVisible(box))
         return 1;
-    Line("title", Utf8(Text(box)));
+    const HWND owner = GetWindow(box, GW_OWNER);
+    Line("owner", owner ? Utf8(Text(owner)) : "");
     // The message is the static control that is no icon; the buttons are the rest.
     std::string buttons;
     for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -173,13 +170,15 @@ int wmain(int argc, wchar_t** argv)
         return Run(_wtoi(argv[2]), argv[3]);
     if (argc != 3)
         return 2;
+    if (question == L"box") {
+        HWND box = FindWindowW(L"#32770", argv[2]);
+        return box ? Box(box) : 1;
+    }
     HWND w = FindWindowW(nullptr, argv[2]);
     if (!w)
         return 1;
     if (question == L"window")
         return Window(w);
-    if (question == L"box")
-        return Box(w);
     if (question == L"close")
         return PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     return 2;
