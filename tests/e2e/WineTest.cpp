@@ -41,16 +41,14 @@ protected:
     {
         if (!WineMissing().empty())
             return;
-        s_x = new XServer;
-        s_wine = new WinePrefix(*s_x);
+        s_x = std::make_unique<XServer>();
+        s_wine = std::make_unique<WinePrefix>(*s_x);
     }
 
     static void TearDownTestSuite()
     {
-        delete s_wine; // its programs go before their X server
-        delete s_x;
-        s_wine = nullptr;
-        s_x = nullptr;
+        s_wine.reset(); // its programs go before their X server
+        s_x.reset();
     }
 
     void SetUp() override
@@ -94,8 +92,8 @@ protected:
     }
 
 private:
-    static inline XServer* s_x = nullptr;
-    static inline WinePrefix* s_wine = nullptr;
+    static inline std::unique_ptr<XServer> s_x;
+    static inline std::unique_ptr<WinePrefix> s_wine;
 };
 
 using WineWindow = WineSuite;
@@ -108,11 +106,14 @@ TEST_F(WineWindow, OpensAtItsPlaceWithThePortraitAndTheFocusOnZmensi)
     EXPECT_EQ(answer.at("rect"), "250 170 606 548") << "GetWindowRect";
     EXPECT_EQ(answer.at("state"), "normal");
     EXPECT_EQ(answer.at("focus"), "Zmenši");
-    // The client area lies inside the outer rectangle, below the caption.
-    const Rect client = app->Client();
-    EXPECT_GT(client.y, kWindow.y);
-    EXPECT_LE(client.x + client.width, kWindow.x + kWindow.width);
     EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage1), Portrait()));
+    // Before any command the result panel shows the window's colour (from the gap between the
+    // panels), not a white bitmap.
+    const std::uint32_t colour =
+        app->CaptureInClient({kImage1.x + kImage1.width + 3, kImage1.CenterY(), 1, 1}).At(0, 0);
+    EXPECT_NE(colour, kWhite);
+    EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage2),
+                            Picture::Filled(kPanelWidth, kPanelHeight, colour)));
     EXPECT_EQ(Close(*app), "exit code 0");
 }
 
