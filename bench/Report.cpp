@@ -1,5 +1,7 @@
 #include "Report.h"
 
+#include "tests/reference/Layout.h"
+
 #include <sched.h>
 
 #include <cstdio>
@@ -32,6 +34,19 @@ constexpr Case cases[] = {
     {"magick/spread4", "Magick++ spread radius 4"},
     {"gegl/noise_spread4", "GEGL noise-spread amount 4"},
 };
+
+// Each handler a pixel of the result panel beside the least that its work needs a pixel, in
+// plain figures, so that a handler many times slower than before shows even in the shortest run.
+constexpr struct
+{
+    const char* label;
+    const char* handler;
+    const char* floor;
+} perPixel[] = {
+    {"Filter handler / its draws alone", "handler/Filter", "floor/RandomBelow8_chain"},
+    {"Zmenši handler / memcpy of the picture", "handler/Zmensi", "floor/memcpy_picture"},
+};
+constexpr int panelPixels = reference::layout::kImage2.width * reference::layout::kImage2.height;
 
 // A table, kept one ratio to a line.
 // clang-format off
@@ -161,6 +176,16 @@ void PrintTable(const MedianReporter& medians, const std::vector<CheckResult>& c
             std::printf("  %-40s %9.1f\n", c.label, us);
         else
             std::printf("  %-40s %9s\n", c.label, "-");
+    }
+    std::printf("\n%-42s %9s %9s %9s\n", "Per pixel of the result panel, nanoseconds", "handler",
+                "floor", "ratio");
+    for (const auto& p : perPixel) {
+        const double handler = medians.Median(p.handler) * 1000 / panelPixels;
+        const double floor = medians.Median(p.floor) * 1000 / panelPixels;
+        if (handler > 0 && floor > 0)
+            std::printf("  %-40s %9.2f %9.2f %9.2f\n", p.label, handler, floor, handler / floor);
+        else
+            std::printf("  %-40s %9s\n", p.label, "-");
     }
     std::printf("\nRatios, cases alternating within each repetition     median   minimum\n");
     for (const Ratio& r : ratios)

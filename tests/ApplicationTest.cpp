@@ -5,11 +5,13 @@
 #include "winlib/qt/ControlBridge.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using winlib::ClearGdiFaults;
@@ -260,15 +262,25 @@ TEST_P(ShowCommandTest, OpensTheWindowAsTheLauncherAsks)
 {
     const auto [command, state] = GetParam();
     CmdShow = command;
-    Qt::WindowStates seen;
+    std::optional<Qt::WindowStates> seen;
+    bool shown = false;
     bool activating = true;
-    QTimer::singleShot(50, [&] {
-        seen = WidgetOf(*Form1)->windowState();
-        activating = !WidgetOf(*Form1)->testAttribute(Qt::WA_ShowWithoutActivating);
-        Form1->Close();
-    });
+    // The message loop is the one that runs with the window there: when it first goes idle, the
+    // window is as it opened.
+    const QMetaObject::Connection idle = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (seen || !Form1)
+                return;
+            seen = WidgetOf(*Form1)->windowState();
+            shown = Form1->Visible();
+            activating = !WidgetOf(*Form1)->testAttribute(Qt::WA_ShowWithoutActivating);
+            QMetaObject::invokeMethod(
+                qApp, [] { Form1->Close(); }, Qt::QueuedConnection);
+        });
     char commandLine[] = "";
     EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, command), 0);
+    QObject::disconnect(idle);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(seen, Qt::WindowStates(state));
     EXPECT_EQ(activating, state != Qt::WindowMinimized);
 }

@@ -114,9 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Desktop{"ScaleTwoOpenbox", "openbox", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A manager that maps the window in a frame it has not finished and grows the frame only once the
-// program has handled the map: the window takes its size from the final frame, whichever of the
-// frame and its extents comes first.
+// A manager that maps the window in a frame it has not finished and finishes it only once the
+// program has handled the map, or the size it asked for: the window takes its size from the final
+// frame, whichever of the frame and its extents comes first, and also when only the extents
+// change, late, around a frame window that holds more than they do.
 class UnderManagerFramingInTwoSteps : public testing::TestWithParam<TwoStepManager::Order>
 {
 };
@@ -126,18 +127,23 @@ TEST_P(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
     XServer x;
     const TwoStepManager wm(x, GetParam());
     Pixarta app(x, Portrait(), PIXARTA_BINARY);
+    const int u =
+        GetParam() == TwoStepManager::Order::ExtentsAfterResize ? TwoStepManager::kUndrawn : 0;
+    const Rect frameWindow{kWindow.x - u, kWindow.y - u, kWindow.width + 2 * u,
+                           kWindow.height + 2 * u};
     const auto fitted = [&] {
-        return x.TopLevelRect(app.Win()) == kWindow && app.Frame() == kWindow;
+        return x.TopLevelRect(app.Win()) == frameWindow && app.Frame() == kWindow;
     };
     WaitUntil(fitted, Pixarta::kPatience);
-    EXPECT_EQ(x.TopLevelRect(app.Win()), kWindow) << "the frame window";
+    EXPECT_EQ(x.TopLevelRect(app.Win()), frameWindow) << "the frame window";
     EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow) << "from the client and _NET_FRAME_EXTENTS";
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, UnderManagerFramingInTwoSteps,
                          testing::Values(TwoStepManager::Order::FrameThenExtents,
-                                         TwoStepManager::Order::ExtentsThenFrame),
+                                         TwoStepManager::Order::ExtentsThenFrame,
+                                         TwoStepManager::Order::ExtentsAfterResize),
                          [](const auto& info) { return testing::PrintToString(info.param); });
 
 // Weston, with its X11 backend on a test's Xvfb: the compositor's output is read back there and

@@ -4,6 +4,7 @@
 #include "Pixarta.h"
 #include "Process.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "XServer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,11 +182,29 @@ TEST_F(NoDisplay, LostDisplayEndsWithOneLineAndStatusOne)
     EXPECT_EQ(ErrorText(), "pixarta: lost the connection to display \"" + server.Name() + "\"\n");
 }
 
-// The user's platform wins: one that needs no display starts without one.
+// Whether the process's main thread is blocked in poll(2): where an event loop with nothing to do
+// waits. A program that ends for want of a display does so before Qt is there to wait.
+bool WaitsForEvents(pid_t pid)
+{
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall"); // "running" while it runs
+    long number = -1;
+    if (!(call >> number))
+        return false;
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
+
+// The user's platform wins: one that needs no display starts without one, up to its message loop.
 TEST_F(NoDisplay, PlatformWithoutDisplayStillStarts)
 {
     Process program = Start({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=$DIR"});
-    EXPECT_FALSE(program.WaitExit(std::chrono::seconds(2))) << DescribeStatus(program.WaitExit({}));
+    WaitUntil([&] { return !program.Running() || WaitsForEvents(program.Pid()); },
+              Pixarta::kPatience);
+    ASSERT_TRUE(program.Running()) << DescribeStatus(program.WaitExit({}));
+    EXPECT_TRUE(WaitsForEvents(program.Pid())) << "its main thread never waited for events";
 }
 
 } // namespace

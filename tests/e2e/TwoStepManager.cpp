@@ -49,18 +49,37 @@ void TwoStepManager::Run(Order order)
     const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
     const Atom extentsAtom = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const bool bordered = order == Order::ExtentsAfterResize;
+    constexpr int u = kUndrawn;
+    constexpr Margins kBordered{kFinal.left + u, kFinal.right + u, kFinal.top + u,
+                                kFinal.bottom + u};
     Window client = 0, frame = 0;
     int x = 0, y = 0, width = 0, height = 0;
-    Margins m = kUnfinished;
-    const auto publish = [&] {
-        long extents[] = {kFinal.left, kFinal.right, kFinal.top, kFinal.bottom};
+    Margins m = bordered ? kBordered : kUnfinished; // what the frame window holds around the client
+    bool resizeHandled = false; // ExtentsAfterResize: a ping has followed the first size granted
+    const auto publish = [&](const Margins& e) {
+        long extents[] = {e.left, e.right, e.top, e.bottom};
         XChangeProperty(d, client, extentsAtom, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(extents), 4);
     };
+    // The drawn frame's corner stays where the window asked for it.
     const auto place = [&] {
-        XMoveResizeWindow(d, frame, x, y, unsigned(width + m.left + m.right),
+        const int at = bordered ? u : 0;
+        XMoveResizeWindow(d, frame, x - at, y - at, unsigned(width + m.left + m.right),
                           unsigned(height + m.top + m.bottom));
         XMoveResizeWindow(d, client, m.left, m.top, unsigned(width), unsigned(height));
+    };
+    // Answered once the program has handled every event before it.
+    const auto sendPing = [&] {
+        XEvent p{};
+        p.xclient.type = ClientMessage;
+        p.xclient.window = client;
+        p.xclient.message_type = protocols;
+        p.xclient.format = 32;
+        p.xclient.data.l[0] = long(ping);
+        p.xclient.data.l[1] = CurrentTime;
+        p.xclient.data.l[2] = long(client);
+        XSendEvent(d, client, False, NoEventMask, &p);
     };
     for (;;) {
         if (!XPending(d)) {
@@ -86,33 +105,36 @@ void TwoStepManager::Run(Order order)
             XChangeProperty(d, client, wmState, wmState, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(state), 2);
             if (order == Order::ExtentsThenFrame)
-                publish();
+                publish(kFinal);
+            else if (bordered)
+                publish(kUnfinished);
             XMapWindow(d, client);
             XMapWindow(d, frame);
-            XEvent p{};
-            p.xclient.type = ClientMessage;
-            p.xclient.window = client;
-            p.xclient.message_type = protocols;
-            p.xclient.format = 32;
-            p.xclient.data.l[0] = long(ping);
-            p.xclient.data.l[1] = CurrentTime;
-            p.xclient.data.l[2] = long(client);
-            XSendEvent(d, client, False, NoEventMask, &p);
+            if (!bordered)
+                sendPing();
         } else if (e.type == MapRequest) {
             XMapWindow(d, e.xmaprequest.window);
         } else if (e.type == ClientMessage && e.xclient.message_type == protocols &&
                    Atom(e.xclient.data.l[0]) == ping && frame) {
-            // The pong: the program has handled the map.
-            m = kFinal;
-            place();
-            if (order == Order::FrameThenExtents)
-                publish();
+            // The pong: the program has handled the map, or the size granted.
+            if (bordered) {
+                publish(kFinal);
+            } else {
+                m = kFinal;
+                place();
+                if (order == Order::FrameThenExtents)
+                    publish(kFinal);
+            }
         } else if (e.type == ConfigureRequest && e.xconfigurerequest.window == client && frame) {
             if (e.xconfigurerequest.value_mask & CWWidth)
                 width = e.xconfigurerequest.width;
             if (e.xconfigurerequest.value_mask & CWHeight)
                 height = e.xconfigurerequest.height;
             place();
+            if (bordered && !resizeHandled) {
+                resizeHandled = true;
+                sendPing();
+            }
         } else if (e.type == ConfigureRequest) {
             const XConfigureRequestEvent& r = e.xconfigurerequest;
             XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};

@@ -12,7 +12,11 @@ namespace e2e {
 // the program has handled the map (it has answered a _NET_WM_PING sent after it) gives the frame
 // its final size. It publishes _NET_FRAME_EXTENTS, which it says it supports, with the final frame
 // (FrameThenExtents), or at once, the final ones while the frame is not yet so large
-// (ExtentsThenFrame). Every size the client asks for is granted.
+// (ExtentsThenFrame). Or it maps the client in its final frame window, which holds an undrawn
+// border around the frame it draws, the drawn frame's corner where the window asked, with the
+// unfinished extents; once the program has handled the size that it asked for then, the extents
+// change to the final ones, and nothing else does (ExtentsAfterResize). Every size the client asks
+// for is granted.
 class TwoStepManager
 {
 public:
@@ -22,11 +26,13 @@ public:
     };
     static constexpr Margins kUnfinished{1, 1, 19, 3};
     static constexpr Margins kFinal{1, 1, 20, 4};
+    static constexpr int kUndrawn = 3; // on each side of the frame drawn, in ExtentsAfterResize
 
     enum class Order
     {
         FrameThenExtents,
         ExtentsThenFrame,
+        ExtentsAfterResize,
     };
 
     TwoStepManager(const XServer& server, Order order); // managing when this returns
@@ -44,8 +50,10 @@ private:
 
 inline void PrintTo(TwoStepManager::Order order, std::ostream* out)
 {
-    *out << (order == TwoStepManager::Order::FrameThenExtents ? "FrameThenExtents"
-                                                              : "ExtentsThenFrame");
+    using enum TwoStepManager::Order;
+    *out << (order == FrameThenExtents   ? "FrameThenExtents"
+             : order == ExtentsThenFrame ? "ExtentsThenFrame"
+                                         : "ExtentsAfterResize");
 }
 
 } // namespace e2e

@@ -2,11 +2,11 @@
 #include "winlib/forms/Form.h"
 #include "winlib/qt/ControlBridge.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 using winlib::WidgetOf;
@@ -42,8 +42,15 @@ void ClickControl(TControl* control)
 
 void ProcessEvents()
 {
-    // Runs the loop until it has nothing left to do and goes idle, as it does between clicks.
+    // Runs the loop until it has nothing left to do and goes idle, as it does between clicks: the
+    // events that are there and those they bring, until a pass finds none; then a loop of its own
+    // up to where it tells that it would wait, as the canvases hear it, and leaves.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+    }
     QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection idle = QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
     loop.exec();
+    QObject::disconnect(idle);
 }
