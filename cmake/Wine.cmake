@@ -1,10 +1,8 @@
 # Programs built for Windows run under Wine: the tests through CMake's emulator, in a Wine prefix
 # of the build's own that each test run makes afresh (the fixture "wine", cmake/wine-prefix) and
 # ends with its server.
-find_program(PIXARTA_WINE wine REQUIRED)
 set(PIXARTA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-  ${CMAKE_COMMAND} -E env WINEPREFIX=${PIXARTA_WINEPREFIX} WINEDEBUG=-all ${PIXARTA_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-prefix run ${PIXARTA_WINEPREFIX})
 
 # The prefix's making and ending, around every test that needs it.
 function(pixarta_add_wine_fixture)

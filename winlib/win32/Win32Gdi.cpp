@@ -74,10 +74,12 @@ std::unique_ptr<TPixelStore> DecodePicture(std::span<const std::uint8_t> file)
     const int width = header->biWidth;
     const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     // The system reads as many bytes as the header promises: a file that holds fewer is padded.
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * header->biBitCount + 31) / 32 * 4;
-    const std::uint64_t promised = header->biCompression == BI_RGB || header->biCompression == BI_BITFIELDS
-                                       ? rowBytes * height
-                                       : header->biSizeImage;
+    const std::uint64_t rowBytes =
+        (static_cast<std::uint64_t>(width) * header->biBitCount + 31) / 32 * 4;
+    const std::uint64_t promised =
+        header->biCompression == BI_RGB || header->biCompression == BI_BITFIELDS
+            ? rowBytes * height
+            : header->biSizeImage;
     if (promised > (std::uint64_t{1} << 31))
         return nullptr;
     std::vector<std::uint8_t> pixels(file.begin() + offset, file.end());
@@ -90,9 +92,9 @@ std::unique_ptr<TPixelStore> DecodePicture(std::span<const std::uint8_t> file)
     if (!store)
         return nullptr;
     const HDC screen = GetDC(nullptr);
-    const int rows = SetDIBits(screen, static_cast<TDibSection&>(*store).Section, 0, height,
-                               pixels.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
-                               DIB_RGB_COLORS);
+    const int rows =
+        SetDIBits(screen, static_cast<TDibSection&>(*store).Section, 0, height, pixels.data(),
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     if (rows != height)
         return nullptr;

@@ -173,7 +173,8 @@ void QuitEventLoop()
 
 void ShowErrorBox(TWindow* owner, const std::string& title, const std::string& text)
 {
-    MessageBoxW(owner ? HandleOf(*owner) : nullptr, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner ? HandleOf(*owner) : nullptr, Wide(text).c_str(), Wide(title).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 int TextHeight(const TFontSpec& font)

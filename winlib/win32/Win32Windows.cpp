@@ -87,9 +87,9 @@ class TWin32FormWindow : public TWin32Window<TFormWindow>
 {
 public:
     explicit TWin32FormWindow(TWindowEvents& events)
-        : TWin32Window(events, CreateWindowExW(0, FormClassName, L"",
-                                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                               nullptr, nullptr, Instance(), nullptr))
+        : TWin32Window(events,
+                       CreateWindowExW(0, FormClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                       0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr))
     {
     }
     ~TWin32FormWindow()
@@ -99,10 +99,7 @@ public:
     }
 
     std::string Text() const override { return Narrow(TextOf(Handle())); }
-    void SetText(const std::string& text) override
-    {
-        SetWindowTextW(Handle(), Wide(text).c_str());
-    }
+    void SetText(const std::string& text) override { SetWindowTextW(Handle(), Wide(text).c_str()); }
     void SetColor(std::uint32_t color) override
     {
         DeleteObject(m_brush);
@@ -153,10 +150,7 @@ public:
     }
 
     std::string Text() const override { return Narrow(TextOf(Handle())); }
-    void SetText(const std::string& text) override
-    {
-        SetWindowTextW(Handle(), Wide(text).c_str());
-    }
+    void SetText(const std::string& text) override { SetWindowTextW(Handle(), Wide(text).c_str()); }
 };
 
 class TWin32ImageWindow : public TWin32Window<TImageWindow>
