@@ -66,12 +66,14 @@ protected:
     // Starts the program through the launcher and returns once its window shows the portrait.
     // Under Wine the X window is the whole window, so the client area is the system's answer.
     static std::unique_ptr<Pixarta> Start(const std::vector<std::string>& launcher = {},
-                                          const std::string& exe = Exe())
+                                          const std::string& exe = Exe(),
+                                          const std::vector<std::string>& setEnv = {})
     {
         Pixarta::Options options;
         options.arguments = launcher;
         options.arguments.push_back(exe);
         options.setEnv = Wine().Environment();
+        options.setEnv.insert(options.setEnv.end(), setEnv.begin(), setEnv.end());
         auto client = std::make_shared<std::optional<Rect>>();
         options.client = [client] {
             if (!*client) {
@@ -242,6 +244,90 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
         }
         Wine().Run({probe, "close", kTitle}, std::chrono::seconds(30));
         EXPECT_EQ(DescribeStatus(launcher.WaitExit(Pixarta::kPatience)), "exit code 0");
+    }
+}
+
+// The error box, through the program's test variant, whose drawing service fails on request
+// (PIXARTA_TEST_FAULT=CALL:SUCCEEDING[:TEXT]): the system's message box, titled after the program
+// file's name, with the message and a full stop where it ends in a character after ".", the
+// system's error icon and OK, owned by the window. The loop goes on after it; a start that fails
+// shows the box with no window and ends with status 0 all the same.
+using WineErrorBox = WineSuite;
+
+struct BoxCase
+{
+    const char* name;
+    const char* fault;
+    const char* fileName; // the program file is copied to this name
+    bool atStart;         // the window's construction fails, else the first command
+    const char* title;
+    const char* text;
+};
+
+// The portrait takes one bitmap; the result panel's is the next.
+const BoxCase kBoxCases[] = {
+    {"FirstCommand", "CreateBitmap:1", "pixarta.exe", false, "pixarta", "Out of system resources."},
+    {"SystemsReason",
+     "CreateBitmap:1:Not enough memory resources are available to process this command.",
+     "PIXARTA.Test.exe", false, "Pixarta",
+     "Not enough memory resources are available to process this command."},
+    {"Start", "CreateBitmap:0", "pixarta.exe", true, "pixarta", "Out of system resources."},
+};
+
+TEST_F(WineErrorBox, ShowsTheErrorInTheSystemsBoxAndGoesOn)
+{
+    TempDir folder("pixarta-faults");
+    for (const BoxCase& c : kBoxCases) {
+        SCOPED_TRACE(c.name);
+        const std::string exe = folder.Path() + "/" + c.fileName;
+        std::filesystem::copy_file(BuiltFile("PIXARTA_WINDOWS_FAULTS_EXE"), exe,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string fault = std::string("PIXARTA_TEST_FAULT=") + c.fault;
+
+        std::map<std::string, std::string> box;
+        const auto awaitBox = [&] {
+            return WaitUntil(
+                [&] {
+                    box = Wine().Ask("box", c.title);
+                    return !box.empty();
+                },
+                Pixarta::kPatience);
+        };
+        // OK by the keyboard, as the box has the focus; the box goes, the program goes on.
+        const auto dismiss = [&] {
+            X().PressKey(XK_Return);
+            EXPECT_TRUE(
+                WaitUntil([&] { return Wine().Ask("box", c.title).empty(); }, Pixarta::kPatience))
+                << "the box stays";
+        };
+        const auto expectBox = [&](const char* owner) {
+            EXPECT_EQ(box["text"], c.text);
+            EXPECT_EQ(box["buttons"], "OK");
+            EXPECT_EQ(box["icon"], "error");
+            EXPECT_EQ(box["owner"], owner);
+        };
+
+        if (c.atStart) {
+            Process::Options options;
+            options.setEnv = Wine().Environment();
+            options.setEnv.push_back(fault);
+            Process program(Wine().Command({exe}), options);
+            ASSERT_TRUE(awaitBox()) << "no box titled \"" << c.title << "\"";
+            expectBox("");
+            EXPECT_TRUE(X().ViewableWindowsTitled(kTitle).empty()) << "a window after all";
+            dismiss();
+            EXPECT_EQ(DescribeStatus(program.WaitExit(Pixarta::kPatience)), "exit code 0");
+            continue;
+        }
+        const auto app = Start({}, exe, {fault});
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE("click " + std::to_string(click));
+            app->Click(kZmensi);
+            ASSERT_TRUE(awaitBox()) << "no box titled \"" << c.title << "\"";
+            expectBox(kTitle);
+            dismiss();
+        }
+        EXPECT_EQ(Close(*app), "exit code 0");
     }
 }
 
