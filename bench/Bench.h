@@ -54,11 +54,13 @@ void RegisterRatios();
 void AddCheck(std::string name, std::function<std::string()> check);
 std::vector<CheckResult> RunChecks();
 
-// These three need the window open: clicks alternating between the commands with the resident
-// memory after the first 10 and after all; the results the peers are checked against; the cases.
+// These four need the window open: clicks alternating between the commands with the resident
+// memory after the first 10 and after all; the results the peers are checked against; the cases;
+// the fills of the result panel.
 MemoryFigures MeasureClickMemory(int clicks);
 void CaptureResults();
 void RegisterWindowCases();
+void RegisterFillCases();
 
 void RegisterPeerWindow();
 void RegisterFloors();

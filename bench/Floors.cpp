@@ -66,6 +66,68 @@ double FilterOnArrays(std::vector<std::uint32_t>& target)
     });
 }
 
+// The least a white fill of the picture's size can cost.
+double SetPicture(std::vector<std::uint8_t>& target)
+{
+    return Bench::Timed([&] {
+        std::memset(target.data(), 0xFF, target.size());
+        benchmark::DoNotOptimize(target.data());
+    });
+}
+
+// A plain array of pixels with its size, as a canvas's view holds a bitmap's.
+struct PlainPixels
+{
+    std::uint32_t* Pixels = nullptr;
+    unsigned Width = 0;
+    unsigned Height = 0;
+};
+
+// Where the canvas takes a rare path, a call that may change the pixels it is given (the canvas's
+// may take a device context or copy the picture), so the loop must load them again after it.
+[[gnu::cold, gnu::noinline]] void RarePath(PlainPixels& pixels)
+{
+    benchmark::DoNotOptimize(&pixels);
+}
+
+// "Zmenši" on plain arrays, by its rules and in the handler's loop shape: the white fill, then for
+// each copied pixel a checked read and a checked write, each with the canvas's rare path (no device
+// context yet for a read outside; a write outside) as that call, and both bounds read anew from
+// the panel. What the handler would cost with no canvas between.
+double ShrinkOnArrays(std::vector<std::uint32_t>& target)
+{
+    const Bench::Picture& picture = Bench::Portrait();
+    PlainPixels source{const_cast<std::uint32_t*>(picture.pixels.data()), unsigned(picture.width),
+                       unsigned(picture.height)};
+    PlainPixels panel{target.data(), source.Width, source.Height};
+    struct
+    {
+        int Width;
+        int Height;
+    } bounds{int(panel.Width), int(panel.Height)};
+    const void* deviceContext = &source;
+    benchmark::DoNotOptimize(&bounds);
+    benchmark::DoNotOptimize(deviceContext);
+    return Bench::Timed([&] {
+        std::memset(panel.Pixels, 0xFF, std::size_t(panel.Width) * panel.Height * 4);
+        for (int i = 0; i < bounds.Height / 2; ++i)
+            for (int j = 0; j < bounds.Width / 2; ++j) {
+                const auto x = unsigned(2 * j);
+                const auto y = unsigned(2 * i);
+                const bool inside = x < source.Width && y < source.Height;
+                if (!inside && !deviceContext) [[unlikely]]
+                    RarePath(source);
+                const std::uint32_t pixel =
+                    inside ? source.Pixels[y * source.Width + x] | 0xFF000000 : 0;
+                if (unsigned(j) < panel.Width && unsigned(i) < panel.Height) [[likely]]
+                    panel.Pixels[unsigned(i) * panel.Width + unsigned(j)] = pixel;
+                else
+                    RarePath(panel);
+            }
+        benchmark::DoNotOptimize(panel.Pixels);
+    });
+}
+
 } // namespace
 
 void Bench::RegisterFloors()
@@ -74,10 +136,18 @@ void Bench::RegisterFloors()
             [target = std::vector<std::uint8_t>(Portrait().ByteCount())]() mutable {
                 return CopyPicture(target);
             });
+    AddCase("floor/memset_picture",
+            [target = std::vector<std::uint8_t>(Portrait().ByteCount())]() mutable {
+                return SetPicture(target);
+            });
     AddCase("floor/RandomBelow8_chain", DrawChain);
     AddCase("floor/RandomBelow8_chain_through_memory", DrawChainThroughMemory);
     AddCase("floor/filter_on_arrays",
             [target = std::vector<std::uint32_t>(Portrait().pixels.size())]() mutable {
                 return FilterOnArrays(target);
+            });
+    AddCase("floor/shrink_on_arrays",
+            [target = std::vector<std::uint32_t>(Portrait().pixels.size())]() mutable {
+                return ShrinkOnArrays(target);
             });
 }

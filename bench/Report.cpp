@@ -24,10 +24,14 @@ constexpr Case cases[] = {
     {"click_to_painted/Filter", "Filter click to painted panel"},
     {"peer/click_to_painted", "Qt peer click to painted panel"},
     {"peer/fill", "Qt peer fill of its 289x449 QImage"},
+    {"fill/FillRect_white", "FillRect of the panel in white"},
+    {"fill/FillRect_grey", "FillRect of the panel in grey"},
     {"floor/memcpy_picture", "memcpy of the picture's 519,044 bytes"},
+    {"floor/memset_picture", "memset of as many bytes"},
     {"floor/RandomBelow8_chain", "259,522 RandomBelow(8) draws"},
     {"floor/RandomBelow8_chain_through_memory", "the same, state through memory"},
     {"floor/filter_on_arrays", "Filter's rules on plain arrays"},
+    {"floor/shrink_on_arrays", "Zmenši's rules on plain arrays"},
     {"opencv/resize_nearest_white", "OpenCV nearest resize into white"},
     {"opencv/map_remap", "OpenCV map from the generator + remap"},
     {"magick/crop_sample", "Magick++ crop 288x448 + sample 50%"},
@@ -44,7 +48,7 @@ constexpr struct
     const char* floor;
 } perPixel[] = {
     {"Filter handler / its draws alone", "handler/Filter", "floor/RandomBelow8_chain"},
-    {"Zmenši handler / memcpy of the picture", "handler/Zmensi", "floor/memcpy_picture"},
+    {"Zmenši handler / its rules on plain arrays", "handler/Zmensi", "floor/shrink_on_arrays"},
 };
 constexpr int panelPixels = reference::layout::kImage2.width * reference::layout::kImage2.height;
 
@@ -52,12 +56,13 @@ constexpr int panelPixels = reference::layout::kImage2.width * reference::layout
 // clang-format off
 constexpr Ratio ratios[] = {
     {"Filter handler / draw chain", {"handler/Filter"}, {"floor/RandomBelow8_chain"}, Want::AtMost, 1.35},
-    {"Filter handler / chain through memory", {"handler/Filter"}, {"floor/RandomBelow8_chain_through_memory"}},
+    {"Filter handler / chain through memory", {"handler/Filter"}, {"floor/RandomBelow8_chain_through_memory"}, Want::AtMost, 1.1},
     {"Filter on plain arrays / draw chain", {"floor/filter_on_arrays"}, {"floor/RandomBelow8_chain"}},
     {"Filter handler / on plain arrays", {"handler/Filter"}, {"floor/filter_on_arrays"}},
     {"Filter handler / OpenCV map+remap", {"handler/Filter"}, {"opencv/map_remap"}, Want::AtMost, 0.8},
     {"Magick++ spread / Filter handler", {"magick/spread4"}, {"handler/Filter"}, Want::AtLeast, 40},
     {"GEGL noise-spread / Filter handler", {"gegl/noise_spread4"}, {"handler/Filter"}},
+    {"Zmenši handler / on plain arrays", {"handler/Zmensi"}, {"floor/shrink_on_arrays"}, Want::AtMost, 1.15},
     {"Zmenši handler / OpenCV resize", {"handler/Zmensi"}, {"opencv/resize_nearest_white"}, Want::AtMost, 2.5},
     {"Magick++ crop+sample / Zmenši handler", {"magick/crop_sample"}, {"handler/Zmensi"}, Want::AtLeast, 20},
     {"Zmenši click to painted / handler", {"click_to_painted/Zmensi"}, {"handler/Zmensi"}},
@@ -68,6 +73,8 @@ constexpr Ratio ratios[] = {
     {"Filter click - handler / peer's - fill", {"click_to_painted/Filter", "handler/Filter"},
         {"peer/click_to_painted", "peer/fill"}, Want::AtMost, 1.2},
     {"Zmenši handler / memcpy", {"handler/Zmensi"}, {"floor/memcpy_picture"}},
+    {"FillRect white / memset", {"fill/FillRect_white"}, {"floor/memset_picture"}, Want::AtMost, 1.1},
+    {"FillRect grey / memset", {"fill/FillRect_grey"}, {"floor/memset_picture"}},
 };
 // clang-format on
 

@@ -249,9 +249,9 @@ int main(int argc, char** argv)
         std::printf("  %-34s %10.1f %10.1f %8.2f\n", "to window mapped (ms)",
                     median(pixarta, &Start::mappedMs), median(bare, &Start::mappedMs),
                     median(pixarta, &Start::mappedMs) / median(bare, &Start::mappedMs));
-        PrintRow("to window painted (ms)", paintedP, paintedB, "<= 1.2",
-                 paintedP <= 1.2 * paintedB);
-        PrintRow("peak resident memory (MiB)", rssP, rssB, "<= 1.2", rssP <= 1.2 * rssB);
+        PrintRow("to window painted (ms)", paintedP, paintedB, "<= 1.05",
+                 paintedP <= 1.05 * paintedB);
+        PrintRow("peak resident memory (MiB)", rssP, rssB, "<= 1.05", rssP <= 1.05 * rssB);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -4,6 +4,9 @@
 #include "tests/reference/Layout.h"
 #include "tests/support/PaintCounter.h"
 #include "ui/Unit1.h"
+#include "winlib/gdi/Gdi.h"
+#include "winlib/graphics/Bitmap.h"
+#include "winlib/graphics/Picture.h"
 #include "winlib/qt/ControlBridge.h"
 
 #include <QAbstractEventDispatcher>
@@ -168,6 +171,29 @@ void Bench::RegisterWindowCases()
             std::string("click_to_painted/") + c.command,
             [button = WidgetOf(*c.button), painted] { return ClickToPainted(button, *painted); });
     }
+}
+
+void Bench::RegisterFillCases()
+{
+    // The drawing services' fill of the result panel, as "Zmenši" starts with it, in the brush's
+    // white and in a colour whose bytes differ.
+    // Kept until the process ends, as the window is, where the leak checker sees it.
+    static auto* const s_context = CreateCompatibleDC().release();
+    auto* const context = s_context;
+    const auto* bitmap = dynamic_cast<TBitmap*>(Form1->Image2->Picture()->Graphic());
+    if (!context || !bitmap)
+        return;
+    SelectObject(context, bitmap->Handle());
+    const TRect panel = Form1->Image2->ClientRect();
+    const struct
+    {
+        const char* name;
+        COLORREF color;
+    } fills[] = {{"fill/FillRect_white", 0x00FFFFFF}, {"fill/FillRect_grey", 0x00C8D0D4}};
+    for (const auto& f : fills)
+        AddCase(f.name, [context, panel, color = f.color] {
+            return Timed([&] { FillRect(context, panel, color); });
+        });
 }
 
 void Bench::RegisterPeerWindow()

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     Bench::CaptureResults();
 
     Bench::RegisterWindowCases();
+    Bench::RegisterFillCases();
     Bench::RegisterPeerWindow();
     Bench::RegisterFloors();
 #ifdef PIXARTA_BENCH_OPENCV

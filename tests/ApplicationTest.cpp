@@ -3,11 +3,13 @@
 #include "tests/support/MainWindow.h"
 #include "winlib/gdi/GdiFaults.h"
 #include "winlib/qt/ControlBridge.h"
+#include "winlib/qt/IconBridge.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
+#include <QResource>
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +40,42 @@ TEST(ErrorBoxTextTest, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)
     };
     for (const auto& [message, shown] : cases)
         EXPECT_EQ(TApplication::ExceptionText(message), shown) << message;
+}
+
+// The window's icon as Qt itself made it from the icon file, pixel for pixel and at the same
+// sizes, though the library now reads the file without Qt's plugins.
+TEST(ApplicationIconTest, IsTheShippedIconAsQtMakesIt)
+{
+    const QIcon byQt(":/MAINICON");
+    const QIcon shown = QApplication::windowIcon();
+    ASSERT_EQ(byQt.availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(shown.availableSizes(), byQt.availableSizes());
+    const auto pixels = [](const QIcon& icon) {
+        return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(pixels(shown), pixels(byQt));
+}
+
+TEST(ApplicationIconTest, FilesItCannotReadGiveNoIcon)
+{
+    const QResource resource(":/MAINICON");
+    const QByteArray data = resource.uncompressedData();
+    const std::vector<std::uint8_t> icon(data.begin(), data.end());
+    constexpr std::size_t bitCount = 6 + 16 + 14; // of the one image, after the directory
+    auto trueColour = icon;
+    trueColour[bitCount] = 24;
+    const struct
+    {
+        const char* Name;
+        std::vector<std::uint8_t> File;
+    } cases[] = {
+        {"a bitmap file", {'B', 'M', 0, 0, 0, 0}},
+        {"cut short", {icon.begin(), icon.end() - 1}},
+        {"an image of 24 bits", trueColour},
+    };
+    ASSERT_FALSE(winlib::ReadIcon(icon).isNull());
+    for (const auto& c : cases)
+        EXPECT_TRUE(winlib::ReadIcon(c.File).isNull()) << c.Name;
 }
 
 TEST(ApplicationTitleTest, IsTheFileNameCutAtTheFirstDotWithTheRestInLowerCase)

@@ -146,6 +146,25 @@ TEST(CanvasTest, FillUsesTheWhiteBrushAndIsClippedToTheBitmap)
     EXPECT_EQ(AllPixels(canvas), std::vector<TColor>(BitmapWidth * BitmapHeight, clWhite));
 }
 
+// The drawing services' fill in a colour whose bytes differ, and in white, inside part of the
+// rows: only the rectangle changes.
+TEST(CanvasTest, DrawingServicesFillOnlyTheRectangleInAnyColour)
+{
+    const winlib::TBitmapHandle bitmap = CreateBitmap(BitmapWidth, BitmapHeight);
+    const winlib::TDCHandle dc = CreateCompatibleDC();
+    ASSERT_TRUE(bitmap && dc);
+    SelectObject(dc.get(), bitmap.get());
+    for (const COLORREF colour : {COLORREF{0x00C8D0D4}, COLORREF{0x00FFFFFF}}) {
+        FillRect(dc.get(), TRect{0, 0, BitmapWidth, BitmapHeight}, 0x000000);
+        FillRect(dc.get(), TRect{1, 1, 3, 5}, colour);
+        for (int y = 0; y < BitmapHeight; ++y)
+            for (int x = 0; x < BitmapWidth; ++x) {
+                const bool inside = x >= 1 && x < 3 && y >= 1;
+                EXPECT_EQ(GetPixel(dc.get(), x, y), inside ? colour : 0) << x << ", " << y;
+            }
+    }
+}
+
 TEST(CanvasTest, ChangesAreReportedOnceUntilPainted)
 {
     TBitmap bitmap;

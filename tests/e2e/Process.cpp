@@ -95,20 +95,29 @@ std::optional<int> Process::WaitExit(std::chrono::milliseconds timeout)
     return m_status;
 }
 
+void Process::Signal(int number) const
+{
+    // The child leads a process group of its own; helpers it started (a session bus, say) go
+    // with it.
+    if (kill(-m_pid, number) != 0)
+        kill(m_pid, number);
+}
+
 void Process::Stop()
 {
     if (m_pid <= 0 || !Running())
         return;
-    // The child leads a process group of its own; helpers it started (a session bus, say) go
-    // with it.
-    const auto signal = [this](int number) {
-        if (kill(-m_pid, number) != 0)
-            kill(m_pid, number);
-    };
-    signal(SIGTERM);
+    Signal(SIGTERM);
     if (WaitExit(std::chrono::seconds(3)))
         return;
-    signal(SIGKILL);
+    Kill();
+}
+
+void Process::Kill()
+{
+    if (m_pid <= 0 || !Running())
+        return;
+    Signal(SIGKILL);
     int status = 0;
     wait4(m_pid, &status, 0, &m_usage);
     m_status = status;

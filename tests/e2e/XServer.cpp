@@ -199,11 +199,21 @@ void XServer::Click(int x, int y) const
 
 void XServer::PressKey(unsigned long keysym) const
 {
-    const KeyCode code = XKeysymToKeycode(m_display, keysym);
-    if (code == 0)
-        throw std::runtime_error("no key code for keysym " + std::to_string(keysym));
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    PressKeys({keysym});
+}
+
+void XServer::PressKeys(std::initializer_list<unsigned long> keysyms) const
+{
+    std::vector<KeyCode> codes;
+    for (const unsigned long keysym : keysyms) {
+        codes.push_back(XKeysymToKeycode(m_display, keysym));
+        if (codes.back() == 0)
+            throw std::runtime_error("no key code for keysym " + std::to_string(keysym));
+    }
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(m_display, *code, False, CurrentTime);
     XSync(m_display, False);
 }
 

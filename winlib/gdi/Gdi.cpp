@@ -37,10 +37,9 @@ bool Failing(TGdiCall call)
 TBitmapHandle BitmapOwning(std::unique_ptr<TPixelStore> store)
 {
     TBitmapHandle bitmap(new BitmapObject);
-    bitmap->Bits = store->Bits;
-    bitmap->Stride = store->Stride;
     bitmap->Width = store->Width;
     bitmap->Height = store->Height;
+    SetBits(*bitmap, store->Bits, store->Stride);
     bitmap->Store = std::move(store);
     return bitmap;
 }
@@ -65,10 +64,9 @@ TBitmapHandle CreateSharedBitmap(const std::uint8_t* topRow, std::ptrdiff_t stri
         return nullptr;
     TBitmapHandle bitmap(new BitmapObject);
     // Read-only memory: a write first gives the bitmap pixels of its own.
-    bitmap->Bits = const_cast<std::uint8_t*>(topRow);
-    bitmap->Stride = stride;
     bitmap->Width = width;
     bitmap->Height = height;
+    SetBits(*bitmap, const_cast<std::uint8_t*>(topRow), stride);
     bitmap->Shared = true;
     return bitmap;
 }
@@ -93,8 +91,7 @@ bool UnshareBitmap(HBITMAP bitmap)
         for (int x = 0; x < bitmap->Width; ++x)
             to[x] = LoadPixel(from, x, y) | 0xFF000000;
     }
-    bitmap->Bits = store->Bits;
-    bitmap->Stride = store->Stride;
+    SetBits(*bitmap, store->Bits, store->Stride);
     bitmap->Shared = false;
     bitmap->Store = std::move(store);
     return true;
@@ -201,11 +198,23 @@ void FillRect(HDC dc, const TRect& rect, COLORREF brush)
         return;
     const std::uint32_t pixel = ToPixel(brush);
     const PixelView v = ViewOf(b);
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
+    // A colour of four equal bytes (white) is a memset, in one piece when the rows lie end to end.
+    if (pixel == (pixel & 0xFF) * 0x01010101u) {
+        const int byte = static_cast<int>(pixel & 0xFF);
+        if (b->Stride == static_cast<std::ptrdiff_t>(rowBytes)) {
+            std::memset(PixelAddress(v, left, top), byte,
+                        rowBytes * static_cast<std::size_t>(bottom - top));
+            return;
+        }
+        for (int y = top; y < bottom; ++y)
+            std::memset(PixelAddress(v, left, y), byte, rowBytes);
+        return;
+    }
     for (int x = left; x < right; ++x)
         StorePixel(v, x, top, pixel);
     // The other rows copy the first: memcpy is vectorised, the pixel loop is not.
     const std::uint8_t* first = PixelAddress(v, left, top);
-    const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
     for (int y = top + 1; y < bottom; ++y)
         std::memcpy(PixelAddress(v, left, y), first, rowBytes);
 }

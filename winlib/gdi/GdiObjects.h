@@ -8,6 +8,7 @@
 #include "winlib/platform/Platform.h"
 
 #include <memory>
+#include <vector>
 
 namespace winlib {
 
@@ -18,6 +19,7 @@ struct BitmapObject
     int Width = 0;
     int Height = 0;
     bool Shared = false; // the pixels belong to someone else and are copied before a write
+    std::vector<std::uint8_t*> Rows; // each row's first pixel, for the pixel calls: SetBits
     // The platform's own pixels; for foreign ones, what the platform keeps to paint them from.
     std::unique_ptr<TPixelStore> Store;
 };
@@ -27,11 +29,21 @@ struct DeviceContext
     HBITMAP Bitmap = nullptr;
 };
 
+// Points the bitmap of its width and height at its pixels, its table of rows with them.
+inline void SetBits(BitmapObject& b, std::uint8_t* bits, std::ptrdiff_t stride)
+{
+    b.Bits = bits;
+    b.Stride = stride;
+    b.Rows.resize(static_cast<std::size_t>(b.Height));
+    for (std::size_t y = 0; y < b.Rows.size(); ++y)
+        b.Rows[y] = bits + static_cast<std::ptrdiff_t>(y) * stride;
+}
+
 inline PixelView ViewOf(HBITMAP b)
 {
     if (!b)
         return {};
-    return {b->Bits, b->Stride, static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
+    return {b->Rows.data(), static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
 }
 
 // A bitmap over foreign 32-bit pixels, which must outlive it; they are copied before a write.

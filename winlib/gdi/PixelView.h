@@ -10,12 +10,12 @@
 
 namespace winlib {
 
-// What the pixel calls need of a bitmap, one load away from whoever holds it.
+// What the pixel calls need of a bitmap, one load away from whoever holds it. A table of the
+// rows' addresses spares each pixel a multiplication by the stride, whichever way up the rows lie.
 struct PixelView
 {
-    std::uint8_t* Bits = nullptr; // the top row
-    std::ptrdiff_t Stride = 0;    // from one row to the one below it; negative for bottom-up data
-    unsigned Width = 0;           // 0: nothing is inside
+    std::uint8_t* const* Rows = nullptr; // each row's first pixel, from the top row down
+    unsigned Width = 0;                  // 0: nothing is inside
     unsigned Height = 0;
 };
 
@@ -27,16 +27,21 @@ inline bool Contains(const PixelView& v, int x, int y)
 // Inside only. Unsigned offsets, as the bounds test has made them: no sign extension.
 inline std::uint8_t* PixelAddress(const PixelView& v, int x, int y)
 {
-    return v.Bits + static_cast<unsigned>(y) * v.Stride +
+    return v.Rows[static_cast<unsigned>(y)] +
            static_cast<std::size_t>(static_cast<unsigned>(x)) * 4;
 }
 
 // Foreign pixels need not be aligned, so they are moved as bytes; this costs nothing on x86.
-inline std::uint32_t LoadPixel(const PixelView& v, int x, int y)
+inline std::uint32_t LoadPixel(const std::uint8_t* address)
 {
     std::uint32_t p;
-    std::memcpy(&p, PixelAddress(v, x, y), sizeof p);
+    std::memcpy(&p, address, sizeof p);
     return p;
+}
+
+inline std::uint32_t LoadPixel(const PixelView& v, int x, int y)
+{
+    return LoadPixel(PixelAddress(v, x, y));
 }
 
 // Only a bitmap's own, aligned pixels are written.

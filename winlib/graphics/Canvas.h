@@ -54,8 +54,9 @@ private:
             CreateHandle();
         return m_handle.get();
     }
-    void CreateHandle();
-    void SetPixelsOutsideView(int X, int Y, std::uint32_t Pixel);
+    // Rare paths, cold so that the pixel loops keep their values in registers around them.
+    [[gnu::cold]] void CreateHandle();
+    [[gnu::cold]] void SetPixelsOutsideView(int X, int Y, std::uint32_t Pixel);
     void Changed();
     void Keep(winlib::TDCHandle handle, bool changeTold);
 

@@ -54,14 +54,12 @@ void PaintPixels(TPainter& painter, const TPaintedPixels& pixels, int left, int 
     // Foreign pixels are painted from an upright copy with the unused byte set, so that no target
     // takes it for transparency; they never change, so one copy serves every paint.
     if (!pixels.Store) {
-        const PixelView from{const_cast<std::uint8_t*>(pixels.Bits), pixels.Stride,
-                             static_cast<unsigned>(pixels.Width),
-                             static_cast<unsigned>(pixels.Height)};
         QImage copy(pixels.Width, pixels.Height, QImage::Format_RGB32);
         for (int y = 0; y < pixels.Height; ++y) {
+            const std::uint8_t* from = pixels.Bits + y * pixels.Stride;
             auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
             for (int x = 0; x < pixels.Width; ++x)
-                to[x] = LoadPixel(from, x, y) | 0xFF000000;
+                to[x] = LoadPixel(from + static_cast<std::ptrdiff_t>(x) * 4) | 0xFF000000;
         }
         pixels.Store = std::make_unique<TQtPixelStore>(std::move(copy));
     }

@@ -2,12 +2,11 @@
 #include "winlib/platform/Platform.h"
 #include "winlib/qt/ControlBridge.h"
 #include "winlib/qt/Display.h"
+#include "winlib/qt/IconBridge.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QMessageBox>
 #include <QResource>
 
@@ -62,8 +61,12 @@ std::string StartPlatform(int argc, char** argv)
     QGuiApplication::setDesktopFileName(
         QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     s_qt->setQuitOnLastWindowClosed(false);
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    if (const QResource icon(QStringLiteral(":/MAINICON")); icon.isValid()) {
+        const QByteArray file = icon.uncompressedData();
+        QApplication::setWindowIcon(
+            ReadIcon({reinterpret_cast<const std::uint8_t*>(file.constData()),
+                      static_cast<std::size_t>(file.size())}));
+    }
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &TIdleWatch::RunAll);
     return "";
