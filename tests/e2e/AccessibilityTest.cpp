@@ -18,6 +18,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -28,7 +29,6 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <termios.h>
@@ -555,20 +555,35 @@ public:
     // 43.1", "Orca version 48.1, AT-SPI2 version: 2.56.2"), or 0 if none does in time.
     int OrcaVersion() const
     {
-        static const std::regex version("[Vv]ersion ([0-9]+)\\.");
         std::unique_lock lock(m_mutex);
         int major = 0;
         m_grown.wait_for(lock, Pixarta::kPatience, [&] {
-            std::smatch m;
             for (const std::string& line : m_lines)
-                if (std::regex_search(line, m, version))
-                    return (major = std::stoi(m[1])), true;
+                if ((major = MajorVersionIn(line)) > 0)
+                    return true;
             return false;
         });
         return major;
     }
 
 private:
+    // N of the first "version N." or "Version N." in the line, 0 if there is none. (GCC 12 finds
+    // std::regex's own code maybe uninitialised in the sanitizer build.)
+    static int MajorVersionIn(const std::string& line)
+    {
+        for (std::size_t at = line.find("ersion "); at != std::string::npos;
+             at = line.find("ersion ", at + 1)) {
+            const std::size_t digits = at + 7;
+            std::size_t end = digits;
+            while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+                ++end;
+            if (at > 0 && (line[at - 1] == 'v' || line[at - 1] == 'V') && end > digits &&
+                end < line.size() && line[end] == '.')
+                return std::stoi(line.substr(digits, end - digits));
+        }
+        return 0;
+    }
+
     void Read()
     {
         std::string partial;
@@ -724,11 +739,13 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
         m_x, Portrait(), PIXARTA_BINARY,
         {.setEnv = {"DBUS_SESSION_BUS_ADDRESS=" + AccessibilityBuses::Get().SessionAddress(),
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}});
-    // A window that opens is said by its name and role.
-    const auto title = log.Await(kTitle + words.frame, 0);
-    ASSERT_TRUE(title) << "Orca never said the window's title" << log.Transcript();
-    const auto focused = log.Await(button("Zmenši"), *title);
+    // A window that opens is said by its name and role, then the focused control.
+    const auto focused = log.Await(button("Zmenši"), 0);
     ASSERT_TRUE(focused) << "Orca never said the focused button" << log.Transcript();
+    std::vector<std::string> atStart = log.Spoken();
+    atStart.resize(*focused);
+    EXPECT_TRUE(std::find(atStart.begin(), atStart.end(), kTitle + words.frame) != atStart.end())
+        << "Orca did not say the window's title and role" << log.Transcript();
 
     // Orca's "speak the title bar", Insert and keypad Enter in its desktop layout, finds the
     // title on the frame. It comes first: Orca takes keypad Enter soon after Return for a second
@@ -773,9 +790,9 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
                         << "spoken before the first command: " << spoken[i] << log.Transcript();
             }
             commanded = true;
-            const auto said = log.Await(announcement, heard);
-            ASSERT_TRUE(said) << "Orca did not say '" << announcement << "' after " << step.what
-                              << log.Transcript();
+            EXPECT_TRUE(log.Await(announcement, heard))
+                << "Orca did not say '" << announcement << "' after " << step.what
+                << log.Transcript();
         }
     }
 

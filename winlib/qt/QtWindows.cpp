@@ -205,7 +205,9 @@ protected:
             QAccessibleEvent event(this, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&event);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-            QAccessibleAnnouncementEvent announcement(this, ChangeText(m_events));
+            // From the window: Orca 48 drops an event of a kind that the same program sent less
+            // than 0.1 s before, unless it comes from the window, the focus or a notification.
+            QAccessibleAnnouncementEvent announcement(window(), ChangeText(m_events));
             QAccessible::updateAccessibility(&announcement);
 #else
             m_notice->Announce();
