@@ -18,6 +18,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -28,7 +29,6 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <termios.h>
@@ -555,20 +555,35 @@ public:
     // 43.1", "Orca version 48.1, AT-SPI2 version: 2.56.2"), or 0 if none does in time.
     int OrcaVersion() const
     {
-        static const std::regex version("[Vv]ersion ([0-9]+)\\.");
         std::unique_lock lock(m_mutex);
         int major = 0;
         m_grown.wait_for(lock, Pixarta::kPatience, [&] {
-            std::smatch m;
             for (const std::string& line : m_lines)
-                if (std::regex_search(line, m, version))
-                    return (major = std::stoi(m[1])), true;
+                if ((major = MajorVersionIn(line)) > 0)
+                    return true;
             return false;
         });
         return major;
     }
 
 private:
+    // N of the first "version N." or "Version N." in the line, 0 if there is none. (GCC 12 finds
+    // std::regex's own code maybe uninitialised in the sanitizer build.)
+    static int MajorVersionIn(const std::string& line)
+    {
+        for (std::size_t at = line.find("ersion "); at != std::string::npos;
+             at = line.find("ersion ", at + 1)) {
+            const std::size_t digits = at + 7;
+            std::size_t end = digits;
+            while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+                ++end;
+            if (at > 0 && (line[at - 1] == 'v' || line[at - 1] == 'V') && end > digits &&
+                end < line.size() && line[end] == '.')
+                return std::stoi(line.substr(digits, end - digits));
+        }
+        return 0;
+    }
+
     void Read()
     {
         std::string partial;

@@ -60,6 +60,11 @@ Process::Process(const std::vector<std::string>& argv, const Options& options)
             if (file < 0 || dup2(file, 2) < 0)
                 _exit(127);
         }
+        if (!options.outputFile.empty()) {
+            const int file = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0 || dup2(file, 1) < 0)
+                _exit(127);
+        }
         if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0)
             _exit(127);
         execvpe(args[0], args.data(), envp.data());

@@ -21,6 +21,7 @@ public:
         int passFd = -1;                   // becomes fd 3 in the child
         bool quiet = false;                // stdout and stderr to /dev/null
         std::string errorFile;             // stderr to this file
+        std::string outputFile;            // stdout to this file
         std::string workDir;
     };
 

@@ -20,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace winlib {
 
@@ -43,7 +44,8 @@ void Report(void (*call)(void* context), void* context);
 template <class F>
 void Report(F&& f)
 {
-    Report([](void* context) { (*static_cast<F*>(context))(); }, &f);
+    using TCall = std::remove_reference_t<F>;
+    Report([](void* context) { (*static_cast<TCall*>(context))(); }, &f);
 }
 
 // The system's window behind one of the seam's.
