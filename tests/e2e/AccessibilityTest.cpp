@@ -730,16 +730,26 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
                 std::cerr << "Orca's log: " << log.Save() << "\n";
         }
     } save{log};
+    // Orca starts once the window is up and active, and finds it itself, as it finds the window
+    // that is active when a user turns it on. Started after Orca on a busy machine, the program
+    // was once heard of and then never again: Orca got none of its first window and focus events.
+    Accessible a(m_x);
+    Pixarta& app = a.App();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Pump();
+            GRef<AtspiStateSet> states(atspi_accessible_get_state_set(a.Window()));
+            return m_x.FocusedWindow() == app.Win() &&
+                   atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE);
+        },
+        Pixarta::kPatience))
+        << "the window never became active";
     Orca orca(m_x, log);
     ASSERT_TRUE(log.Await("Screen reader on.", 0)) << "Orca never started" << log.Transcript();
     const OrcaWords words = WordsOf(log.OrcaVersion());
     const auto button = [&](const char* name) { return name + words.button; };
 
-    Pixarta app(
-        m_x, Portrait(), PIXARTA_BINARY,
-        {.setEnv = {"DBUS_SESSION_BUS_ADDRESS=" + AccessibilityBuses::Get().SessionAddress(),
-                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}});
-    // A window that opens is said by its name and role, then the focused control.
+    // The active window is said by its name and role, then the focused control.
     const auto focused = log.Await(button("Zmenši"), 0);
     ASSERT_TRUE(focused) << "Orca never said the focused button" << log.Transcript();
     std::vector<std::string> atStart = log.Spoken();
