@@ -2,6 +2,7 @@
 
 #include "Process.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "XServer.h"
 #include "tests/reference/Layout.h"
 
@@ -37,7 +38,7 @@ struct PixartaOptions
 class Pixarta
 {
 public:
-    static constexpr std::chrono::seconds kPatience{30};
+    static constexpr std::chrono::seconds kPatience = e2e::kPatience;
 
     using Options = PixartaOptions;
 

@@ -389,9 +389,9 @@ WindowManager::WindowManager(const XServer& server, const std::string& name)
                       "XDG_DATA_HOME=" + home,    "NO_AT_BRIDGE=1"};
     options.quiet = true;
     m_process = std::make_unique<Process>(command, options);
-    if (!WaitUntil([&] { return server.HasWindowManager() || !m_process->Running(); },
-                   std::chrono::seconds(10)) ||
-        !m_process->Running() || !server.ManagerTakesWindows(std::chrono::seconds(10)))
+    // xfwm4 under its session bus has taken more than 10 s to come up on a loaded core.
+    if (!WaitUntil([&] { return server.HasWindowManager() || !m_process->Running(); }, kPatience) ||
+        !m_process->Running() || !server.ManagerTakesWindows(kPatience))
         throw std::runtime_error(name + " did not come up");
 }
 
