@@ -177,7 +177,9 @@ void Bench::RegisterFillCases()
 {
     // The drawing services' fill of the result panel, as "Zmenši" starts with it, in the brush's
     // white and in a colour whose bytes differ.
-    auto* context = CreateCompatibleDC().release(); // kept until the process ends, as the window
+    // Kept until the process ends, as the window is, where the leak checker sees it.
+    static auto* const s_context = CreateCompatibleDC().release();
+    auto* const context = s_context;
     const auto* bitmap = dynamic_cast<TBitmap*>(Form1->Image2->Picture()->Graphic());
     if (!context || !bitmap)
         return;

@@ -30,7 +30,7 @@ void PrintTo(const TSeen& s, std::ostream* out)
     *out << "role " << s.Role << " named '" << s.Name.toStdString() << "'";
 }
 
-TSeen SeenAs(TControl* control)
+TSeen SeenAs(const TControl* control)
 {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(WidgetOf(*control));
     if (!a)
@@ -40,8 +40,10 @@ TSeen SeenAs(TControl* control)
 
 } // namespace
 
-TEST_F(MainWindowTest, PanelsAreImagesNamedByTheirHintsAndButtonsByTheirCaptions)
+TEST_F(MainWindowTest, WindowIsAFrameNamedByItsCaptionPanelsImagesNamedByHintsButtonsByCaptions)
 {
+    // A frame, as screen readers find the window's title on the frame that holds the focus.
+    EXPECT_EQ(SeenAs(Form1), (TSeen{QAccessible::Window, "Pixarta III."}));
     EXPECT_EQ(Form1->Image1->Hint(), "Portrait");
     EXPECT_EQ(Form1->Image2->Hint(), "Result");
     EXPECT_EQ(SeenAs(Form1->Image1), (TSeen{QAccessible::Graphic, "Portrait"}));

@@ -3,11 +3,9 @@
 #include "winlib/gdi/GdiFaults.h"
 #include "winlib/graphics/Bitmap.h"
 
-#include <gtest/gtest.h>
+#include "winlib/platform/Platform.h"
 
-#include <QApplication>
-#include <QPalette>
-#include <QResource>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -20,12 +18,6 @@ namespace {
 // The bitmap most cases draw on.
 constexpr int BitmapWidth = 4;
 constexpr int BitmapHeight = 3;
-
-TColor Palette(QPalette::ColorRole role)
-{
-    const QColor c = QApplication::palette().color(QPalette::Active, role);
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 // Every pixel of the canvas, row by row.
 std::vector<TColor> AllPixels(TCanvas& canvas)
@@ -83,19 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TWriteCase{"BelowOutside", 0, BitmapHeight, 0x123456, 0},
                     TWriteCase{"FarOutside", 1 << 30, -(1 << 30), 0x123456, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(CanvasTest, SystemColoursComeFromTheDesktopPalette)
-{
-    TBitmap bitmap;
-    bitmap.SetSize(BitmapWidth, BitmapHeight);
-    TCanvas& canvas = *bitmap.Canvas();
-    canvas.SetPixels(0, 0, clBtnFace);
-    canvas.SetPixels(1, 0, clWindowText);
-    canvas.SetPixels(2, 0, clWindow);
-    EXPECT_EQ(canvas.Pixels(0, 0), Palette(QPalette::Button));
-    EXPECT_EQ(canvas.Pixels(1, 0), Palette(QPalette::WindowText));
-    EXPECT_EQ(canvas.Pixels(2, 0), Palette(QPalette::Base));
-}
 
 TEST(CanvasTest, ReadsOutsideGiveTheInvalidColour)
 {
@@ -208,8 +187,9 @@ class CanvasInPlaceTest : public testing::TestWithParam<TInPlaceWriteCase>
 TEST_P(CanvasInPlaceTest, DrawingOnAPictureReadInPlaceCopiesItFirst)
 {
     const TInPlaceWriteCase& c = GetParam();
-    const QResource resource(":/portrait.bmp");
-    const std::vector<std::uint8_t> file(resource.data(), resource.data() + resource.size());
+    const auto resource = winlib::ProgramResource("portrait.bmp");
+    ASSERT_TRUE(resource);
+    const std::vector<std::uint8_t> file(resource->begin(), resource->end());
     const reference::Picture& portrait = reference::Portrait();
     const auto read = [](TCanvas& canvas, int x, int y) {
         return reference::SwapRedBlue(static_cast<std::uint32_t>(canvas.Pixels(x, y)));
@@ -224,7 +204,7 @@ TEST_P(CanvasInPlaceTest, DrawingOnAPictureReadInPlaceCopiesItFirst)
     EXPECT_EQ(canvas.Pixels(c.X, c.Y), c.Drawn);
     for (auto [x, y] : {std::pair{0, 0}, {288, 0}, {0, 448}, {288, 448}})
         EXPECT_EQ(read(canvas, x, y), portrait.At(x, y)) << x << ", " << y;
-    EXPECT_TRUE(std::equal(file.begin(), file.end(), resource.data())); // the program's own bytes
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), resource->begin())); // the program's own bytes
 }
 
 INSTANTIATE_TEST_SUITE_P(

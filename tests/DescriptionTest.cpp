@@ -15,7 +15,7 @@ class TTestForm : public TForm
 public:
     TTestForm(std::string_view description) : TForm(nullptr, ClassInfo, description) {}
 
-    void Clicked(TObject* sender)
+    void ButtonClick(TObject* sender)
     {
         ++Clicks;
         LastSender = sender;
@@ -27,7 +27,7 @@ public:
 };
 
 const TFormClass TTestForm::ClassInfo{"TTestForm",
-                                      {PublishedMethod("Clicked", &TTestForm::Clicked)}};
+                                      {PublishedMethod("ButtonClick", &TTestForm::ButtonClick)}};
 
 // A control that the library does not know, made known by name as the library's own are.
 class TTestPanel : public TImage
@@ -69,7 +69,7 @@ TEST(DescriptionTest, BuildsControlsWithTheirPropertiesAndWiring)
   object Go: TButton
     Caption = 'Go'
     TabOrder = 5
-    OnClick = Clicked
+    OnClick = ButtonClick
   end
 end
 )");
@@ -136,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"UnknownProperty",
                    "object F: TTestForm\n  object I: TImage\n    Colour = 1\n  end\nend", 3,
                    "a property of TImage, found Colour"},
-        TFaultCase{"UnknownHandler",
-                   "object F: TTestForm\n  object B: TButton\n    OnClick = Clicked2\n  end\nend",
-                   3, "a published method of TTestForm for OnClick, found Clicked2"},
+        TFaultCase{
+            "UnknownHandler",
+            "object F: TTestForm\n  object B: TButton\n    OnClick = ButtonClick2\n  end\nend", 3,
+            "a published method of TTestForm for OnClick, found ButtonClick2"},
         TFaultCase{"TextForInteger", "object F: TTestForm\n  Left = 'ten'\nend", 2,
                    "an integer from -32768 to 32767 for Left, found 'ten'"},
         TFaultCase{"WindowBeyondTheCoordinateRange", "object F: TTestForm\n  Width = 40000\nend", 2,

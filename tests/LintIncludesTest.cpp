@@ -71,7 +71,7 @@ std::pair<int, std::string> Check(const TTree& tree)
         fs::create_directories((fs::path(folder) / path).parent_path());
         std::ofstream(fs::path(folder) / path) << text;
     }
-    const std::string command = LINT_INCLUDES " '" + folder + "' 2>&1 > /dev/null";
+    const std::string command = "'" LINT_INCLUDES "' '" + folder + "' 2>&1 > /dev/null";
     std::string errors;
     FILE* out = popen(command.c_str(), "r");
     for (char buffer[256]; fgets(buffer, sizeof buffer, out);)

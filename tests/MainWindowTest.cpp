@@ -29,7 +29,27 @@ Rect WidgetBoundsOf(const TControl* c)
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
+TColor Palette(QPalette::ColorRole role)
+{
+    const QColor c = QApplication::palette().color(QPalette::Active, role);
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
 } // namespace
+
+// On Qt the system colours are the desktop's palette.
+TEST(DesktopColourTest, ACanvasWritesSystemColoursFromTheDesktopPalette)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(3, 1);
+    TCanvas& canvas = *bitmap.Canvas();
+    canvas.SetPixels(0, 0, clBtnFace);
+    canvas.SetPixels(1, 0, clWindowText);
+    canvas.SetPixels(2, 0, clWindow);
+    EXPECT_EQ(canvas.Pixels(0, 0), Palette(QPalette::Button));
+    EXPECT_EQ(canvas.Pixels(1, 0), Palette(QPalette::WindowText));
+    EXPECT_EQ(canvas.Pixels(2, 0), Palette(QPalette::Base));
+}
 
 TEST_F(MainWindowTest, MatchesTheLayoutTable)
 {

@@ -15,13 +15,24 @@
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -353,11 +364,12 @@ protected:
     XServer m_x;
 };
 
-TEST_F(AtSpi, ButtonsAndPanelsHaveTheirRolesNamesAndPlaces)
+TEST_F(AtSpi, WindowIsAFrameButtonsAndPanelsHaveTheirRolesNamesAndPlaces)
 {
     ChangeEvents events;
     Accessible a(m_x);
     EXPECT_EQ(Take(atspi_accessible_get_name(a.Window(), nullptr)), kTitle);
+    EXPECT_EQ(atspi_accessible_get_role(a.Window(), nullptr), ATSPI_ROLE_FRAME);
 
     struct Expected
     {
@@ -449,6 +461,356 @@ TEST_F(AtSpi, EnterKeypadEnterAndSpacePressTheFocusedButton)
         EXPECT_EQ(AwaitChanges(events, panel.get(), ++n), n) << "after " << step.what;
     }
     EXPECT_EQ(DescribeStatus(a.App().Close()), "exit code 0");
+}
+
+// What Orca speaks, from its debug log. Orca writes the log through a buffer that goes to a file
+// only every few kilobytes, and what is still in it is lost when Orca is killed; to a terminal it
+// goes line by line. So the log goes to a pseudo-terminal, which a thread of the test reads as
+// Orca writes.
+class SpokenLog
+{
+public:
+    SpokenLog()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            throw std::runtime_error("no pseudo-terminal for Orca's log");
+        m_terminal = ptsname(m_master);
+        // Held open by the test, so that the terminal stays while Orca comes and goes; raw, so
+        // that lines arrive as written.
+        m_slave = open(m_terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios t{};
+        if (m_slave < 0 || tcgetattr(m_slave, &t) != 0)
+            throw std::runtime_error("cannot open " + m_terminal);
+        cfmakeraw(&t);
+        tcsetattr(m_slave, TCSANOW, &t);
+        if (pipe2(m_wake, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        m_reader = std::thread([this] { Read(); });
+    }
+
+    ~SpokenLog()
+    {
+        close(m_wake[1]);
+        m_reader.join();
+        for (const int fd : {m_wake[0], m_slave, m_master})
+            close(fd);
+    }
+
+    SpokenLog(const SpokenLog&) = delete;
+    SpokenLog& operator=(const SpokenLog&) = delete;
+
+    const std::string& Terminal() const { return m_terminal; }
+
+    // The whole log, for a look after a failure: written to a file of its own, whose name it
+    // returns.
+    std::string Save() const
+    {
+        std::string path = "/tmp/pixarta-orca-XXXXXX.log";
+        const int fd = mkstemps(path.data(), 4);
+        if (fd < 0)
+            return "(not saved)";
+        const std::lock_guard lock(m_mutex);
+        for (const std::string& line : m_lines) {
+            const std::string text = line + "\n";
+            if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                break;
+        }
+        close(fd);
+        return path;
+    }
+
+    // What was spoken, one utterance a line, for a failure's message.
+    std::string Transcript() const
+    {
+        std::string text = "\nOrca said:";
+        for (const std::string& s : Spoken())
+            text += "\n  '" + s + "'";
+        return text;
+    }
+
+    // Everything spoken so far, in order.
+    std::vector<std::string> Spoken() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_spoken;
+    }
+
+    // Waits until Orca has spoken `text` at or after the utterance `from`; returns its index, or
+    // nothing once the patience is over.
+    std::optional<std::size_t> Await(const std::string& text, std::size_t from) const
+    {
+        std::unique_lock lock(m_mutex);
+        std::optional<std::size_t> found;
+        m_grown.wait_for(lock, Pixarta::kPatience, [&] {
+            for (std::size_t i = from; i < m_spoken.size() && !found; ++i)
+                if (m_spoken[i] == text)
+                    found = i;
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // Orca's major version, from the line of its log that names it ("ORCA: Launching version
+    // 43.1", "Orca version 48.1, AT-SPI2 version: 2.56.2"), or 0 if none does in time.
+    int OrcaVersion() const
+    {
+        std::unique_lock lock(m_mutex);
+        int major = 0;
+        m_grown.wait_for(lock, Pixarta::kPatience, [&] {
+            for (const std::string& line : m_lines)
+                if ((major = MajorVersionIn(line)) > 0)
+                    return true;
+            return false;
+        });
+        return major;
+    }
+
+private:
+    // N of the first "version N." or "Version N." in the line, 0 if there is none. (GCC 12 finds
+    // std::regex's own code maybe uninitialised in the sanitizer build.)
+    static int MajorVersionIn(const std::string& line)
+    {
+        for (std::size_t at = line.find("ersion "); at != std::string::npos;
+             at = line.find("ersion ", at + 1)) {
+            const std::size_t digits = at + 7;
+            std::size_t end = digits;
+            while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+                ++end;
+            if (at > 0 && (line[at - 1] == 'v' || line[at - 1] == 'V') && end > digits &&
+                end < line.size() && line[end] == '.')
+                return std::stoi(line.substr(digits, end - digits));
+        }
+        return 0;
+    }
+
+    void Read()
+    {
+        std::string partial;
+        for (;;) {
+            pollfd fds[] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 || fds[1].revents)
+                return;
+            char buffer[4096];
+            const ssize_t n = read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            partial.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = partial.find('\n')) != std::string::npos;) {
+                Take(partial.substr(0, end));
+                partial.erase(0, end + 1);
+            }
+        }
+    }
+
+    // "12:00:00.000000 - SPEECH OUTPUT: 'Filter push button.'{'established': False}": the text
+    // between the first quote and the last one before the voice.
+    void Take(const std::string& line)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lines.push_back(line);
+        m_grown.notify_all();
+        const std::string mark = "SPEECH OUTPUT: '";
+        const std::size_t start = line.find(mark);
+        const std::size_t voice = line.rfind('{');
+        if (start == std::string::npos || voice == std::string::npos)
+            return;
+        const std::size_t end = line.rfind('\'', voice);
+        if (end == std::string::npos || end < start + mark.size())
+            return;
+        m_spoken.push_back(line.substr(start + mark.size(), end - start - mark.size()));
+    }
+
+    int m_master = -1;
+    int m_slave = -1;
+    int m_wake[2] = {-1, -1};
+    std::string m_terminal;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_grown;
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_spoken;
+    std::thread m_reader; // last: it reads the members above
+};
+
+// Orca on the test's buses and display, with its settings, home and runtime folder under a
+// temporary folder. It starts no speech server (its log has every utterance all the same) and keeps
+// its settings in memory. Orca will not start while another Orca of the same user runs, which it
+// asks pgrep; as tests and other users' Orca run side by side, its pgrep finds none.
+class Orca
+{
+public:
+    Orca(const XServer& x, const SpokenLog& log)
+    {
+        const std::string bin = m_home.Path() + "/bin";
+        std::filesystem::create_directory(bin);
+        std::ofstream(bin + "/pgrep") << "#!/bin/sh\nexit 1\n"; // pgrep's "none found"
+        std::filesystem::permissions(bin + "/pgrep", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        Process::Options options;
+        options.setEnv = {"PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin"),
+                          "DISPLAY=" + x.Name(),
+                          "DBUS_SESSION_BUS_ADDRESS=" + AccessibilityBuses::Get().SessionAddress(),
+                          "HOME=" + m_home.Path(),
+                          "XDG_CONFIG_HOME=" + m_home.Path() + "/config",
+                          "XDG_DATA_HOME=" + m_home.Path() + "/data",
+                          "XDG_CACHE_HOME=" + m_home.Path() + "/cache",
+                          "XDG_RUNTIME_DIR=" + m_home.Path(),
+                          "GSETTINGS_BACKEND=memory",
+                          "SPEECHD_CMD=/bin/false"};
+        options.quiet = true;
+        m_process = std::make_unique<Process>(
+            std::vector<std::string>{"orca", "-u", m_home.Path() + "/prefs",
+                                     "--debug-file=" + log.Terminal()},
+            options);
+    }
+
+    // Orca ignores SIGTERM. What it started goes with it, in its process group.
+    ~Orca() { m_process->Kill(); }
+
+    Orca(const Orca&) = delete;
+    Orca& operator=(const Orca&) = delete;
+
+private:
+    TempDir m_home{"pixarta-orca"};
+    std::unique_ptr<Process> m_process; // ends before its home goes
+};
+
+// What Orca makes of the result panel's announcement: Qt 6.8 announces it, and Orca speaks the
+// text; before 6.8 the panel shows a notification named with it, which Orca speaks with its role.
+std::string SpokenAnnouncement()
+{
+    const std::string text = "Result changed"; // the panel's hint, and what happened to it
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return text;
+#else
+    return "notification " + text + ".";
+#endif
+}
+
+class ScreenReader : public AtSpi
+{
+protected:
+    void SetUp() override
+    {
+        AtSpi::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* program : {"orca", "openbox"})
+            if (!Installed(program))
+                GTEST_SKIP() << program << " is not installed (package " << program
+                             << ", which scripts/setup installs)";
+    }
+};
+
+// How Orca says a window and a button after their names: Orca 43 (Debian 12) ends each with a full
+// stop and says "push button", Orca 48 (Debian 13) ends a window without one and says "button".
+struct OrcaWords
+{
+    std::string frame;
+    std::string button;
+};
+
+OrcaWords WordsOf(int orcaVersion)
+{
+    if (orcaVersion < 48)
+        return {" frame.", " push button."};
+    return {" frame", " button."};
+}
+
+TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
+{
+    WindowManager wm(m_x); // gives the window the keyboard focus
+    SpokenLog log;
+    struct SaveOnFailure
+    {
+        const SpokenLog& log;
+        ~SaveOnFailure()
+        {
+            if (HasFailure())
+                std::cerr << "Orca's log: " << log.Save() << "\n";
+        }
+    } save{log};
+    // Orca starts once the window is up and active, and finds it itself, as it finds the window
+    // that is active when a user turns it on. Started after Orca on a busy machine, the program
+    // was once heard of and then never again: Orca got none of its first window and focus events.
+    Accessible a(m_x);
+    Pixarta& app = a.App();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Pump();
+            GRef<AtspiStateSet> states(atspi_accessible_get_state_set(a.Window()));
+            return m_x.FocusedWindow() == app.Win() &&
+                   atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE);
+        },
+        Pixarta::kPatience))
+        << "the window never became active";
+    Orca orca(m_x, log);
+    ASSERT_TRUE(log.Await("Screen reader on.", 0)) << "Orca never started" << log.Transcript();
+    const OrcaWords words = WordsOf(log.OrcaVersion());
+    const auto button = [&](const char* name) { return name + words.button; };
+
+    // The active window is said by its name and role, then the focused control.
+    const auto focused = log.Await(button("Zmenši"), 0);
+    ASSERT_TRUE(focused) << "Orca never said the focused button" << log.Transcript();
+    std::vector<std::string> atStart = log.Spoken();
+    atStart.resize(*focused);
+    EXPECT_TRUE(std::find(atStart.begin(), atStart.end(), kTitle + words.frame) != atStart.end())
+        << "Orca did not say the window's title and role" << log.Transcript();
+
+    // Orca's "speak the title bar", Insert and keypad Enter in its desktop layout, finds the
+    // title on the frame. It comes first: Orca takes keypad Enter soon after Return for a second
+    // press, which speaks the status bar.
+    m_x.PressKeys({XK_Insert, XK_KP_Enter});
+    EXPECT_TRUE(log.Await(std::string(kTitle), *focused))
+        << "the title bar command said no title" << log.Transcript();
+
+    const std::string announcement = SpokenAnnouncement();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+        std::string focused; // the button Orca says first, or none
+        bool command;
+    };
+    const Step steps[] = {
+        {"Tab", [&] { m_x.PressKey(XK_Tab); }, button("Filter"), false},
+        {"Space on Filter", [&] { m_x.PressKey(XK_space); }, {}, true},
+        {"Tab", [&] { m_x.PressKey(XK_Tab); }, button("Zmenši"), false},
+        {"Return on Zmenši", [&] { m_x.PressKey(XK_Return); }, {}, true},
+        {"a click on Filter", [&] { app.Click(layout::kFilter); }, button("Filter"), true},
+        // What the program told before this focus change has been said once this is.
+        {"Tab", [&] { m_x.PressKey(XK_Tab); }, button("Zmenši"), false},
+    };
+    bool commanded = false;
+    for (const Step& step : steps) {
+        const std::size_t before = log.Spoken().size();
+        step.action();
+        std::size_t heard = before;
+        if (!step.focused.empty()) {
+            const auto moved = log.Await(step.focused, before);
+            ASSERT_TRUE(moved) << "Orca did not say " << step.focused << " after " << step.what
+                               << log.Transcript();
+            heard = *moved;
+        }
+        if (step.command) {
+            if (!commanded) {
+                const auto spoken = log.Spoken();
+                for (std::size_t i = 0; i < before; ++i)
+                    EXPECT_EQ(spoken[i].find("Result"), std::string::npos)
+                        << "spoken before the first command: " << spoken[i] << log.Transcript();
+            }
+            commanded = true;
+            EXPECT_TRUE(log.Await(announcement, heard))
+                << "Orca did not say '" << announcement << "' after " << step.what
+                << log.Transcript();
+        }
+    }
+
+    // Each command was announced once.
+    const auto spoken = log.Spoken();
+    const auto announced = std::count(spoken.begin(), spoken.end(), announcement);
+    EXPECT_EQ(announced, 3) << "announcements of three commands" << log.Transcript();
+    EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
 } // namespace

@@ -201,10 +201,11 @@ bool WaitsForEvents(pid_t pid)
 TEST_F(NoDisplay, PlatformWithoutDisplayStillStarts)
 {
     Process program = Start({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=$DIR"});
-    WaitUntil([&] { return !program.Running() || WaitsForEvents(program.Pid()); },
+    bool waiting = false;
+    WaitUntil([&] { return !program.Running() || (waiting = WaitsForEvents(program.Pid())); },
               Pixarta::kPatience);
-    ASSERT_TRUE(program.Running()) << DescribeStatus(program.WaitExit({}));
-    EXPECT_TRUE(WaitsForEvents(program.Pid())) << "its main thread never waited for events";
+    EXPECT_TRUE(waiting) << "never waited for events; program "
+                         << DescribeStatus(program.WaitExit({}));
 }
 
 } // namespace

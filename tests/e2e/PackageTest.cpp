@@ -79,6 +79,14 @@ void ExpectGoodDesktopEntry(const fs::path& entry)
     EXPECT_FALSE(DesktopKey(entry, "Keywords").empty());
 }
 
+// Debian wants no library search path of the program's own: it needs only the system's libraries.
+void ExpectNoRunPath(const fs::path& binary)
+{
+    const char* script = "d=$(readelf -d \"$0\") && ! grep -E '\\((RPATH|RUNPATH)\\)' <<<\"$d\"";
+    EXPECT_EQ(RunToEnd({"bash", "-c", script, binary.string()}, 30s), 0)
+        << binary << " carries a search path, or readelf could not read it";
+}
+
 // The icon at `size` by the rule of its making: each pixel is the mean of the drawn pixels it
 // covers, weighted by the area covered and by their alpha. Areas are counted in 1/size of a drawn
 // pixel along each axis, so they are whole numbers.
@@ -132,6 +140,7 @@ TEST(InstallTree, HoldsTheProgramItsManualDesktopEntryMetainfoAndIcons)
               0);
 
     EXPECT_EQ(access((prefix / "bin/pixarta").c_str(), X_OK), 0);
+    ExpectNoRunPath(prefix / "bin/pixarta");
     ExpectGoodDesktopEntry(prefix / "share/applications/pixarta.desktop");
     EXPECT_TRUE(fs::exists(prefix / "share/doc/pixarta/changelog.Debian.gz"));
 
@@ -147,7 +156,14 @@ TEST(InstallTree, HoldsTheProgramItsManualDesktopEntryMetainfoAndIcons)
     const fs::path metainfo =
         prefix / "share/metainfo/example.c_seed_7f8d876d.maintainers.pixarta.metainfo.xml";
     ASSERT_TRUE(fs::exists(metainfo)) << metainfo;
-    EXPECT_EQ(RunToEnd({"appstreamcli", "validate", "--no-net", metainfo.string()}, 60s), 0)
+    // Errors and warnings fail, but for the missing homepage, which AppStream 1.0 (Debian 13)
+    // warns of: the project has no address that could be reached. AppStream 0.16 (Debian 12)
+    // knows no such tag, so it cannot be overridden by name on both.
+    const char* validate =
+        "out=$(appstreamcli validate --no-net \"$0\"); status=$?; printf '%s\\n' \"$out\"; "
+        "[ $status -eq 0 ] || [ $status -eq 3 ] || exit 1; "
+        "! printf '%s\\n' \"$out\" | grep -E '^[EW]:' | grep -v ': url-homepage-missing$'";
+    EXPECT_EQ(RunToEnd({"bash", "-c", validate, metainfo.string()}, 60s), 0)
         << "appstreamcli found errors or warnings in " << metainfo;
 
     const std::vector<std::uint32_t> drawn = LoadIco32(PIXARTA_ICON);
@@ -191,8 +207,31 @@ TEST(DebianPackage, PassesLintianWithoutErrorsOrWarnings)
 {
     const fs::path deb = NewestDeb(PIXARTA_PACKAGE_DIR);
     ASSERT_FALSE(deb.empty()) << "no pixarta_*.deb in " << PIXARTA_PACKAGE_DIR;
-    EXPECT_EQ(RunToEnd({"lintian", "--fail-on", "error,warning", deb.string()}, 300s), 0)
+    // Debian 13's lintian validates the metainfo too and fails on AppStream 1.0's warning of the
+    // missing homepage; InstallTree validates it with only that finding allowed, so lintian's
+    // tag for it is left out where lintian has it. Debian 12's knows no such tag.
+    const char* lintian =
+        "tag=appstream-metadata-validation-failed; skip=(); "
+        "lintian-explain-tags --list-tags | grep -qx \"$tag\" && skip=(--suppress-tags \"$tag\"); "
+        "lintian --fail-on error,warning \"${skip[@]}\" \"$0\"";
+    EXPECT_EQ(RunToEnd({"bash", "-c", lintian, deb.string()}, 300s), 0)
         << "lintian found errors or warnings in " << deb;
+}
+
+// The README installs the package by its file name, which must be the one cpack makes from the
+// project's version.
+TEST(DebianPackage, IsTheFileTheReadmeInstalls)
+{
+    std::ifstream readme(PIXARTA_SOURCE_DIR "/README.md");
+    const std::string command = "apt-get install ./build/package/";
+    std::string named;
+    for (std::string line; std::getline(readme, line);)
+        if (const auto at = line.find(command); at != std::string::npos)
+            named = line.substr(at + command.size());
+    ASSERT_FALSE(named.empty()) << "the README installs no package from build/package/";
+    const fs::path deb = NewestDeb(PIXARTA_PACKAGE_DIR);
+    ASSERT_FALSE(deb.empty()) << "no pixarta_*.deb in " << PIXARTA_PACKAGE_DIR;
+    EXPECT_EQ(named, deb.filename().string());
 }
 
 TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)
@@ -223,6 +262,7 @@ TEST(DebianPackage, InstallsStartsFromUsrBinAndRemoves)
     ASSERT_EQ(RunToEnd(withApt({"install", deb.string()}), 300s, noQuestions), 0);
 
     ExpectGoodDesktopEntry("/usr/share/applications/pixarta.desktop");
+    ExpectNoRunPath("/usr/bin/pixarta");
     {
         XServer x;
         Pixarta app(x, reference::LoadBmp32(PIXARTA_PORTRAIT), "/usr/bin/pixarta");

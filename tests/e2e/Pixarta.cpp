@@ -11,7 +11,10 @@ namespace e2e {
 
 Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::string& binary,
                  const Options& options)
-    : m_server(server), m_screen(options.screen ? *options.screen : server), m_scale(options.scale)
+    : m_server(server),
+      m_screen(options.screen ? *options.screen : server),
+      m_scale(options.scale),
+      m_client(options.client)
 {
     Process::Options run;
     run.setEnv = {"DISPLAY=" + server.Name(), "XDG_RUNTIME_DIR=" + m_runtimeDir.Path()};
@@ -43,6 +46,8 @@ Pixarta::Pixarta(const XServer& server, const Picture& portrait, const std::stri
 
 Rect Pixarta::Client() const
 {
+    if (m_client)
+        return m_client();
     return m_server.ClientRectOnScreen(m_window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Process.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "XServer.h"
 #include "tests/reference/Layout.h"
 
@@ -28,13 +29,16 @@ struct PixartaOptions
     // server: the screen a compositor draws Xwayland's windows on.
     const XServer* screen = nullptr;
     std::string errorFile = {}; // its stderr, when not the test's
+    // Where the client area is on the screen, when the X window does not tell: under Wine the X
+    // window is the whole window, caption and frame that Wine draws itself included.
+    std::function<Rect()> client = {};
 };
 
 // One run of the program on a test's X server, seen and driven only through that server.
 class Pixarta
 {
 public:
-    static constexpr std::chrono::seconds kPatience{30};
+    static constexpr std::chrono::seconds kPatience = e2e::kPatience;
 
     using Options = PixartaOptions;
 
@@ -68,6 +72,7 @@ private:
     const XServer& m_server;
     const XServer& m_screen;
     int m_scale = 1;
+    std::function<Rect()> m_client;
     // A runtime directory of its own keeps parallel runs from sharing (and Qt from warning).
     TempDir m_runtimeDir{"pixarta-runtime"};
     std::unique_ptr<Process> m_process; // ends before its runtime directory goes

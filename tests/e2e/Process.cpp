@@ -60,6 +60,11 @@ Process::Process(const std::vector<std::string>& argv, const Options& options)
             if (file < 0 || dup2(file, 2) < 0)
                 _exit(127);
         }
+        if (!options.outputFile.empty()) {
+            const int file = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0 || dup2(file, 1) < 0)
+                _exit(127);
+        }
         if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0)
             _exit(127);
         execvpe(args[0], args.data(), envp.data());
@@ -90,20 +95,29 @@ std::optional<int> Process::WaitExit(std::chrono::milliseconds timeout)
     return m_status;
 }
 
+void Process::Signal(int number) const
+{
+    // The child leads a process group of its own; helpers it started (a session bus, say) go
+    // with it.
+    if (kill(-m_pid, number) != 0)
+        kill(m_pid, number);
+}
+
 void Process::Stop()
 {
     if (m_pid <= 0 || !Running())
         return;
-    // The child leads a process group of its own; helpers it started (a session bus, say) go
-    // with it.
-    const auto signal = [this](int number) {
-        if (kill(-m_pid, number) != 0)
-            kill(m_pid, number);
-    };
-    signal(SIGTERM);
+    Signal(SIGTERM);
     if (WaitExit(std::chrono::seconds(3)))
         return;
-    signal(SIGKILL);
+    Kill();
+}
+
+void Process::Kill()
+{
+    if (m_pid <= 0 || !Running())
+        return;
+    Signal(SIGKILL);
     int status = 0;
     wait4(m_pid, &status, 0, &m_usage);
     m_status = status;

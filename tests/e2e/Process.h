@@ -21,6 +21,7 @@ public:
         int passFd = -1;                   // becomes fd 3 in the child
         bool quiet = false;                // stdout and stderr to /dev/null
         std::string errorFile;             // stderr to this file
+        std::string outputFile;            // stdout to this file
         std::string workDir;
     };
 
@@ -35,11 +36,15 @@ public:
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
     // SIGTERM to its process group, then SIGKILL if it lingers; reaps it.
     void Stop();
+    // SIGKILL to its process group at once, for a program that ignores SIGTERM; reaps it.
+    void Kill();
     // What the kernel counted for the process (its peak resident size, for one); zero until it has
     // ended and been reaped.
     const rusage& UsageAtExit() const { return m_usage; }
 
 private:
+    void Signal(int number) const;
+
     pid_t m_pid = -1;
     std::optional<int> m_status;
     rusage m_usage{};

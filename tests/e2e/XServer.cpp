@@ -199,11 +199,21 @@ void XServer::Click(int x, int y) const
 
 void XServer::PressKey(unsigned long keysym) const
 {
-    const KeyCode code = XKeysymToKeycode(m_display, keysym);
-    if (code == 0)
-        throw std::runtime_error("no key code for keysym " + std::to_string(keysym));
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    PressKeys({keysym});
+}
+
+void XServer::PressKeys(std::initializer_list<unsigned long> keysyms) const
+{
+    std::vector<KeyCode> codes;
+    for (const unsigned long keysym : keysyms) {
+        codes.push_back(XKeysymToKeycode(m_display, keysym));
+        if (codes.back() == 0)
+            throw std::runtime_error("no key code for keysym " + std::to_string(keysym));
+    }
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(m_display, *code, False, CurrentTime);
     XSync(m_display, False);
 }
 
@@ -379,9 +389,9 @@ WindowManager::WindowManager(const XServer& server, const std::string& name)
                       "XDG_DATA_HOME=" + home,    "NO_AT_BRIDGE=1"};
     options.quiet = true;
     m_process = std::make_unique<Process>(command, options);
-    if (!WaitUntil([&] { return server.HasWindowManager() || !m_process->Running(); },
-                   std::chrono::seconds(10)) ||
-        !m_process->Running() || !server.ManagerTakesWindows(std::chrono::seconds(10)))
+    // xfwm4 under its session bus has taken more than 10 s to come up on a loaded core.
+    if (!WaitUntil([&] { return server.HasWindowManager() || !m_process->Running(); }, kPatience) ||
+        !m_process->Running() || !server.ManagerTakesWindows(kPatience))
         throw std::runtime_error(name + " did not come up");
 }
 

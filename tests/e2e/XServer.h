@@ -5,6 +5,7 @@
 #include "tests/reference/Picture.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ public:
     void MovePointer(int x, int y) const;
     void Click(int x, int y) const;
     void PressKey(unsigned long keysym) const; // an X KeySym
+    // Held down in their order and let go in the other, such as Insert and keypad Enter.
+    void PressKeys(std::initializer_list<unsigned long> keysyms) const;
 
     // Top-level windows with this title (_NET_WM_NAME, else WM_NAME) that are viewable.
     std::vector<XWindow> ViewableWindowsTitled(const std::string& title) const;

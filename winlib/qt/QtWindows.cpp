@@ -41,12 +41,27 @@ private:
     TWindowEvents& m_events;
 };
 
+// A form is a frame to assistive technology, named by its caption: screen readers say the title
+// of the frame that holds the focus. A top-level QWidget of its own would be a filler.
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object)
+{
+    auto* widget = dynamic_cast<TFormWidget*>(object);
+    return widget ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+// The factory goes in before the first form's window exists, which assistive technology may be
+// told of as soon as it is made.
+std::unique_ptr<QWidget> NewFormWidget(TWindowEvents& events)
+{
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&FormAccessibleFactory), true);
+    return std::make_unique<TFormWidget>(events);
+}
+
 class TQtFormWindow : public TQtWindow<TFormWindow>
 {
 public:
-    explicit TQtFormWindow(TWindowEvents& events) : TQtWindow(std::make_unique<TFormWidget>(events))
-    {
-    }
+    explicit TQtFormWindow(TWindowEvents& events) : TQtWindow(NewFormWidget(events)) {}
 
     // Taken when the window is shown.
     void SetBounds(int left, int top, int width, int height) override
@@ -134,6 +149,36 @@ private:
     QPushButton* Button() const { return static_cast<QPushButton*>(Widget()); }
 };
 
+// What assistive technology says when a panel shows a new picture: its name, from its hint, and
+// that it changed.
+QString ChangeText(const TWindowEvents& events)
+{
+    return QString::fromStdString(events.AccessibleName()) + QStringLiteral(" changed");
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcement event, and Orca 43 drops what objects other than the focused
+// one report, except that a notification has shown, which it speaks whatever has the focus. So
+// the panel's notice is an empty widget that shows for a moment; its name says what changed. A
+// changed description on the focused button would be spoken too, but Qt 6.4 sends the object in
+// place of the new text, which Orca refuses.
+class ChangeNotice : public QWidget
+{
+public:
+    explicit ChangeNotice(QWidget* panel) : QWidget(panel)
+    {
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+
+    void Announce()
+    {
+        show();
+        hide();
+    }
+};
+#endif
+
 class ImageWidget : public QWidget
 {
 public:
@@ -155,9 +200,18 @@ protected:
         // however many pixels it wrote. The first paint shows the panel as it starts, which is
         // no change. Qt passes no VisibleDataChanged on to AT-SPI; of the events it does pass
         // on, a changed description is the one that sends a listener back to read the panel.
+        // Screen readers speak the announcement.
         if (m_changed && m_painted && QAccessible::isActive()) {
             QAccessibleEvent event(this, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            // From the window: Orca 48 drops an event of a kind that the same program sent less
+            // than 0.1 s before, unless it comes from the window, the focus or a notification.
+            QAccessibleAnnouncementEvent announcement(window(), ChangeText(m_events));
+            QAccessible::updateAccessibility(&announcement);
+#else
+            m_notice->Announce();
+#endif
         }
         m_changed = false;
         m_painted = true;
@@ -165,6 +219,9 @@ protected:
 
 private:
     TWindowEvents& m_events;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    ChangeNotice* m_notice = new ChangeNotice(this); // a child, which this widget owns
+#endif
     bool m_changed = false;
     bool m_painted = false;
 };
@@ -186,21 +243,48 @@ public:
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(ChangeNotice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return ChangeText(static_cast<ImageWidget*>(widget()->parentWidget())->Events());
+        return QAccessibleWidget::text(t);
+    }
+};
+#endif
+
 QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object)
 {
-    auto* widget = dynamic_cast<ImageWidget*>(object);
-    return widget ? new ImageAccessible(widget) : nullptr;
+    if (auto* widget = dynamic_cast<ImageWidget*>(object))
+        return new ImageAccessible(widget);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (auto* notice = dynamic_cast<ChangeNotice*>(object))
+        return new NoticeAccessible(notice);
+#endif
+    return nullptr;
+}
+
+// The factory goes in before the first panel's widget exists, which assistive technology may be
+// told of as soon as it is made.
+std::unique_ptr<QWidget> NewImageWidget(TWindowEvents& events)
+{
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&ImageAccessibleFactory), true);
+    return std::make_unique<ImageWidget>(events);
 }
 
 class TQtImageWindow : public TQtWindow<TImageWindow>
 {
 public:
-    explicit TQtImageWindow(TWindowEvents& events)
-        : TQtWindow(std::make_unique<ImageWidget>(events))
-    {
-        [[maybe_unused]] static const bool accessible =
-            (QAccessible::installFactory(&ImageAccessibleFactory), true);
-    }
+    explicit TQtImageWindow(TWindowEvents& events) : TQtWindow(NewImageWidget(events)) {}
 
     void PictureChanged() override { static_cast<ImageWidget*>(Widget())->PictureChanged(); }
 };

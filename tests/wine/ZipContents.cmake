@@ -1,0 +1,14 @@
+# cmake -DZIP=... -P ZipContents.cmake
+# Fails unless the zip holds the program, the licence and the readme, in one folder.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listing
+    COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" files "${listing}")
+get_filename_component(folder ${ZIP} NAME_WLE)
+foreach(file pixarta.exe LICENSE.txt README.txt)
+  if(NOT "${folder}/${file}" IN_LIST files)
+    message(FATAL_ERROR "${ZIP} lacks ${folder}/${file}; it holds: ${files}")
+  endif()
+endforeach()
+message(STATUS "${ZIP} holds ${files}")

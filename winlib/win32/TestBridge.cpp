@@ -1,0 +1,55 @@
+#include "winlib/win32/TestBridge.h"
+#include "winlib/win32/Win32.h"
+
+#include <cstring>
+
+namespace winlib {
+
+std::vector<std::uint8_t> PaintedClientArea(const TWindow& window, int& width, int& height)
+{
+    const HWND handle = HandleOf(window);
+    UpdateWindow(handle);
+    RECT client;
+    GetClientRect(handle, &client);
+    width = client.right;
+    height = client.bottom;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC from = GetDC(handle);
+    const HDC to = CreateCompatibleDC(from);
+    const HGDIOBJ previous = SelectObject(to, copy);
+    BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    GdiFlush();
+    if (bits)
+        std::memcpy(pixels.data(), bits, pixels.size());
+    SelectObject(to, previous);
+    DeleteDC(to);
+    ReleaseDC(handle, from);
+    DeleteObject(copy);
+    return pixels;
+}
+
+void ClickWindow(const TWindow& window)
+{
+    const HWND handle = HandleOf(window);
+    RECT client;
+    GetClientRect(handle, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(handle, WM_LBUTTONUP, 0, middle);
+}
+
+void ProcessWindowEvents()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    TIdleWatch::RunAll();
+}
+
+} // namespace winlib

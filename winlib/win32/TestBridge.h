@@ -1,0 +1,22 @@
+#pragma once
+
+// The Win32 side of windows for the library's tests, in the library's own terms: it names nothing
+// of the system, so that tests include it beside the library's headers. Not for programs.
+
+#include "winlib/platform/Platform.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace winlib {
+
+// The window's client area as it has been painted: rows of 32-bit pixels, top row first, each
+// blue, green, red and an unused byte.
+std::vector<std::uint8_t> PaintedClientArea(const TWindow& window, int& width, int& height);
+// A click of the left mouse button in the middle of the window, through the window's messages.
+void ClickWindow(const TWindow& window);
+// Dispatches what is queued and what that brings, until nothing is, then the moment the event
+// loop would wait.
+void ProcessWindowEvents();
+
+} // namespace winlib
