@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -67,7 +68,9 @@ int Window(HWND w)
 }
 
 // The standard icon that the box's icon control shows: each one drawn here on the box's
-// background and compared, pixel for pixel, with what the screen shows of the control.
+// background and compared with what the screen shows of the control. The nearest one, as the
+// control may blend it otherwise than DrawIconEx does here (Wine 10 does), when it is clearly
+// nearer than the others: a control that shows none of them is "unclear".
 std::string IconShown(HWND box)
 {
     HWND control = nullptr;
@@ -107,16 +110,28 @@ std::string IconShown(HWND box)
                  {IDI_WARNING, "warning"},
                  {IDI_INFORMATION, "information"},
                  {IDI_QUESTION, "question"}};
+    std::string nearest;
+    long long least = -1, second = -1;
     for (const auto& icon : icons) {
         const std::string drawn = grab([&](HDC dc) {
             RECT all{0, 0, width, height};
             FillRect(dc, &all, GetSysColorBrush(COLOR_3DFACE));
             DrawIconEx(dc, 0, 0, LoadIconW(nullptr, icon.id), 0, 0, 0, nullptr, DI_NORMAL);
         });
-        if (drawn == shown)
-            return icon.name;
+        long long distance = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            if (i % 4 != 3) // blue, green, red; the fourth byte is no colour
+                distance += std::abs(int(static_cast<unsigned char>(drawn[i])) -
+                                     int(static_cast<unsigned char>(shown[i])));
+        if (least < 0 || distance < least) {
+            second = least;
+            least = distance;
+            nearest = icon.name;
+        } else if (second < 0 || distance < second) {
+            second = distance;
+        }
     }
-    return "unknown";
+    return 2 * least < second ? nearest : "unclear";
 }
 
 int Box(HWND box)
