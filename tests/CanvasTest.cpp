@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using winlib::ClearGdiFaults;
 using winlib::SetGdiFault;
@@ -75,6 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
                     TWriteCase{"BelowOutside", 0, BitmapHeight, 0x123456, 0},
                     TWriteCase{"FarOutside", 1 << 30, -(1 << 30), 0x123456, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Writes find a pixel from the width, reads from the rows' addresses: in bitmaps of odd widths,
+// whose rows would be padded if anything were, every pixel written is the one read back.
+TEST(CanvasTest, EveryPixelWrittenIsReadBackInAnyWidth)
+{
+    for (const auto [width, height] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{289, 3}}) {
+        TBitmap bitmap;
+        bitmap.SetSize(width, height);
+        TCanvas& canvas = *bitmap.Canvas();
+        const auto colour = [&](int x, int y) { return static_cast<TColor>(y * width + x + 1); };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                canvas.SetPixels(x, y, colour(x, y));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(canvas.Pixels(x, y), colour(x, y)) << width << " wide at " << x << ", " << y;
+    }
+}
 
 TEST(CanvasTest, ReadsOutsideGiveTheInvalidColour)
 {

@@ -43,7 +43,8 @@ inline PixelView ViewOf(HBITMAP b)
 {
     if (!b)
         return {};
-    return {b->Rows.data(), static_cast<unsigned>(b->Width), static_cast<unsigned>(b->Height)};
+    return {b->Rows.data(), b->Bits, static_cast<unsigned>(b->Width),
+            static_cast<unsigned>(b->Height)};
 }
 
 // A bitmap over foreign 32-bit pixels, which must outlive it; they are copied before a write.

@@ -69,7 +69,7 @@ public:
     virtual ~TPixelStore() = default;
 
     std::uint8_t* Bits = nullptr; // the top row; null when empty
-    std::ptrdiff_t Stride = 0;
+    std::ptrdiff_t Stride = 0;    // Width × 4 for a bitmap's own pixels, whose writes rely on it
     int Width = 0;
     int Height = 0;
 };
