@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -97,8 +98,16 @@ struct PlainPixels
 double ShrinkOnArrays(std::vector<std::uint32_t>& target)
 {
     const Bench::Picture& picture = Bench::Portrait();
-    PlainPixels source{const_cast<std::uint32_t*>(picture.pixels.data()), unsigned(picture.width),
-                       unsigned(picture.height)};
+    // The picture as the program reads it in place: bottom row first in memory.
+    static std::vector<std::uint32_t> bottomUp = [&] {
+        std::vector<std::uint32_t> rows(picture.pixels.size());
+        for (int y = 0; y < picture.height; ++y)
+            std::copy_n(&picture.pixels[std::size_t(y) * picture.width], picture.width,
+                        &rows[std::size_t(picture.height - 1 - y) * picture.width]);
+        return rows;
+    }();
+    PlainPixels source{bottomUp.data() + std::size_t(picture.height - 1) * picture.width,
+                       unsigned(picture.width), unsigned(picture.height)};
     PlainPixels panel{target.data(), source.Width, source.Height};
     struct
     {
@@ -118,7 +127,7 @@ double ShrinkOnArrays(std::vector<std::uint32_t>& target)
                 if (!inside && !deviceContext) [[unlikely]]
                     RarePath(source);
                 const std::uint32_t pixel =
-                    inside ? source.Pixels[y * source.Width + x] | 0xFF000000 : 0;
+                    inside ? source.Pixels[-std::ptrdiff_t(y * source.Width) + x] | 0xFF000000 : 0;
                 if (unsigned(j) < panel.Width && unsigned(i) < panel.Height) [[likely]]
                     panel.Pixels[unsigned(i) * panel.Width + unsigned(j)] = pixel;
                 else

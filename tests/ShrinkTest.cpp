@@ -1,11 +1,5 @@
 #include "tests/support/MainWindow.h"
-#include "tests/support/PaintCounter.h"
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/qt/ControlBridge.h"
-
-#include <QWidget>
-
-using winlib::WidgetOf;
 
 TEST_F(MainWindowTest, ZmensiCopiesEverySecondPixelOfEverySecondRowOntoWhite)
 {
@@ -46,7 +40,7 @@ TEST_F(MainWindowTest, ZmensiTwiceGivesTheSamePictureAndWipesWhatWasThere)
 TEST_F(MainWindowTest, TheResultIsPaintedOnlyAfterTheHandlerReturns)
 {
     Form1->Button1Click(Form1->Button1);
-    PaintCounter paints(WidgetOf(*Form1->Image2));
+    const TPaintCount paints(*Form1->Image2);
     EXPECT_EQ(paints.Count(), 0);
     ProcessEvents();
     EXPECT_EQ(paints.Count(), 1);

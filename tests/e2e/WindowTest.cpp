@@ -10,7 +10,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -119,6 +121,19 @@ TEST_F(WithoutWindowManager, OpensAtItsPlaceWithThePictureAndAnEmptyResultPanel)
     EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage2),
                             Picture::Filled(kPanelWidth, kPanelHeight, colour)));
 
+    EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
+}
+
+// Its icon is read without Qt's image and icon plugins, whose loading delayed the first paint:
+// once the window shows its picture, the process has none of them mapped.
+TEST_F(WithoutWindowManager, ShowsItsWindowWithoutAnImageOrIconPlugin)
+{
+    const auto app = Start();
+    std::ifstream maps("/proc/" + std::to_string(app->Proc().Pid()) + "/maps");
+    ASSERT_TRUE(maps.is_open());
+    for (std::string line; std::getline(maps, line);)
+        for (const char* folder : {"/imageformats/", "/iconengines/"})
+            EXPECT_EQ(line.find(folder), std::string::npos) << line;
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/Screen.h"
+#include "tests/support/PaintCounter.h"
 #include "winlib/forms/Form.h"
 #include "winlib/qt/ControlBridge.h"
 
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -53,4 +55,25 @@ void ProcessEvents()
         dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(idle);
+}
+
+// The counter is the widget's child and goes with it.
+struct TPaintCount::TWatch
+{
+    QPointer<PaintCounter> Counter;
+};
+
+TPaintCount::TPaintCount(TControl& control)
+    : m_watch(std::make_unique<TWatch>(TWatch{new PaintCounter(WidgetOf(control))}))
+{
+}
+
+TPaintCount::~TPaintCount()
+{
+    delete m_watch->Counter;
+}
+
+int TPaintCount::Count() const
+{
+    return m_watch->Counter ? m_watch->Counter->Count() : 0;
 }

@@ -3,7 +3,7 @@
 #include "winlib/win32/TestBridge.h"
 
 // What the user sees on Windows: the window's client area as painted, clicks through the
-// window's messages.
+// window's messages, the paints that the event loop takes.
 
 namespace {
 
@@ -37,4 +37,20 @@ void ClickControl(TControl* control)
 void ProcessEvents()
 {
     winlib::ProcessWindowEvents();
+}
+
+struct TPaintCount::TWatch
+{
+    explicit TWatch(const winlib::TWindow& window) : Paints(window) {}
+
+    winlib::TPaintWatch Paints;
+};
+
+TPaintCount::TPaintCount(TControl& control) : m_watch(std::make_unique<TWatch>(control.Window())) {}
+
+TPaintCount::~TPaintCount() = default;
+
+int TPaintCount::Count() const
+{
+    return m_watch->Paints.Count();
 }

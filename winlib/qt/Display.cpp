@@ -3,11 +3,11 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -130,14 +130,17 @@ std::string ChoosePlatform()
 std::string DisplayOpenFailure(const std::string& platforms)
 {
     // Qt takes the first of a list "wayland;xcb" that starts; the failure shown is the first's.
-    std::istringstream list(platforms);
+    // Split by hand: a string stream would set up the C++ locales, a third of a megabyte of
+    // memory at start.
     std::string first;
-    for (std::string platform; std::getline(list, platform, ';');) {
-        const std::string failure = Failure(platform);
+    for (std::size_t begin = 0; begin < platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', begin), platforms.size());
+        const std::string failure = Failure(platforms.substr(begin, end - begin));
         if (failure.empty())
             return "";
         if (first.empty())
             first = failure;
+        begin = end + 1;
     }
     return first;
 }

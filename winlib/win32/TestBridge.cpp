@@ -3,7 +3,27 @@
 
 #include <cstring>
 
+#include <algorithm>
+#include <vector>
+
 namespace winlib {
+
+namespace {
+
+std::vector<TPaintWatch*> s_paintWatches;
+HHOOK s_paintHook = nullptr;
+void (*s_paintTaken)(const void* window) = nullptr;
+
+// Sees every message that the thread takes from its queue, paints among them.
+LRESULT CALLBACK TakenMessage(int code, WPARAM removed, LPARAM message)
+{
+    const auto* taken = reinterpret_cast<const MSG*>(message);
+    if (code >= 0 && removed == PM_REMOVE && taken->message == WM_PAINT)
+        s_paintTaken(taken->hwnd);
+    return CallNextHookEx(s_paintHook, code, removed, message);
+}
+
+} // namespace
 
 std::vector<std::uint8_t> PaintedClientArea(const TWindow& window, int& width, int& height)
 {
@@ -50,6 +70,32 @@ void ProcessWindowEvents()
         DispatchMessageW(&message);
     }
     TIdleWatch::RunAll();
+}
+
+TPaintWatch::TPaintWatch(const TWindow& window) : m_window(HandleOf(window))
+{
+    if (s_paintWatches.empty()) {
+        s_paintTaken = &TPaintWatch::Taken;
+        s_paintHook =
+            SetWindowsHookExW(WH_GETMESSAGE, &TakenMessage, nullptr, GetCurrentThreadId());
+    }
+    s_paintWatches.push_back(this);
+}
+
+TPaintWatch::~TPaintWatch()
+{
+    std::erase(s_paintWatches, this);
+    if (s_paintWatches.empty()) {
+        UnhookWindowsHookEx(s_paintHook);
+        s_paintHook = nullptr;
+    }
+}
+
+void TPaintWatch::Taken(const void* window)
+{
+    for (TPaintWatch* watch : s_paintWatches)
+        if (watch->m_window == window)
+            ++watch->m_count;
 }
 
 } // namespace winlib

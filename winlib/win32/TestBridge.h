@@ -19,4 +19,22 @@ void ClickWindow(const TWindow& window);
 // loop would wait.
 void ProcessWindowEvents();
 
+// Counts the paints of a window that the thread's event loop takes, from its making on.
+class TPaintWatch
+{
+public:
+    explicit TPaintWatch(const TWindow& window);
+    ~TPaintWatch();
+    TPaintWatch(const TPaintWatch&) = delete;
+    TPaintWatch& operator=(const TPaintWatch&) = delete;
+
+    int Count() const { return m_count; }
+
+private:
+    static void Taken(const void* window);
+
+    const void* m_window;
+    int m_count = 0;
+};
+
 } // namespace winlib
