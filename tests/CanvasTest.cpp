@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
 // whose rows would be padded if anything were, every pixel written is the one read back.
 TEST(CanvasTest, EveryPixelWrittenIsReadBackInAnyWidth)
 {
-    for (const auto [width, height] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{289, 3}}) {
+    for (const auto& size : {std::pair{1, 1}, std::pair{3, 2}, std::pair{289, 3}}) {
+        const int width = size.first;
+        const int height = size.second;
         TBitmap bitmap;
         bitmap.SetSize(width, height);
         TCanvas& canvas = *bitmap.Canvas();
@@ -91,7 +93,8 @@ TEST(CanvasTest, EveryPixelWrittenIsReadBackInAnyWidth)
                 canvas.SetPixels(x, y, colour(x, y));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                EXPECT_EQ(canvas.Pixels(x, y), colour(x, y)) << width << " wide at " << x << ", " << y;
+                EXPECT_EQ(canvas.Pixels(x, y), colour(x, y))
+                    << width << " wide at " << x << ", " << y;
     }
 }
 
