@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <vector>
 #include <sys/socket.h>
@@ -36,12 +37,29 @@ std::string Hint(const std::string& variables)
 }
 
 // Whether an X server answers and has the screen asked for takes a connection of its own, which
-// Qt makes anyway as it starts; so that is asked only once Qt has failed.
+// Qt makes anyway as it starts; for X11 alone that is asked only once Qt has failed (Again).
 enum class TReach
 {
     Assume,
     Connect,
+    Again,
 };
+
+// libxcb writes a server's reason for refusing a client on stderr, which Qt's attempt has
+// written already.
+xcb_connection_t* ConnectQuietly(int* screen)
+{
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool quiet = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, screen);
+    if (quiet)
+        dup2(saved, STDERR_FILENO);
+    for (const int fd : {saved, null})
+        if (fd >= 0)
+            close(fd);
+    return connection;
+}
 
 // Asks libxcb, which Qt's X11 platform connects with, so that the display name is read and the
 // server reached and authenticated as Qt will, and the screen it names looked for as Qt does.
@@ -53,7 +71,8 @@ std::string X11Failure(TReach reach)
     if (reach == TReach::Assume)
         return "";
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    xcb_connection_t* connection =
+        reach == TReach::Again ? ConnectQuietly(&screen) : xcb_connect(nullptr, &screen);
     const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
@@ -176,7 +195,7 @@ void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
                           Copy(context.category), text});
         return;
     }
-    if (const std::string failure = FirstFailure(s_platforms, TReach::Connect);
+    if (const std::string failure = FirstFailure(s_platforms, TReach::Again);
         !failure.empty()) {
         std::fputs((s_program + ": " + failure + "\n").c_str(), stderr);
         std::_Exit(1); // Qt is half made: nothing of it may run at exit
@@ -219,7 +238,9 @@ std::string ChoosePlatform()
 
 std::string DisplayOpenFailure(const std::string& platforms)
 {
-    return FirstFailure(platforms, TReach::Assume);
+    // Of a list, Qt would try the others when X11 fails, and some say why on stderr themselves.
+    return FirstFailure(platforms,
+                        platforms.find(';') == std::string::npos ? TReach::Assume : TReach::Connect);
 }
 
 void SayWhenDisplayCannotOpen(const char* program, const std::string& platforms)

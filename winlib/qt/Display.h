@@ -15,8 +15,8 @@ std::string ChoosePlatform();
 
 // Why none of the platforms can open its display, as one line that says what is missing and how
 // to give it; empty when one can, and for platforms that need no display (offscreen, vnc, ...).
-// Whether an X server answers on DISPLAY and has the screen it names is left to Qt, which connects
-// as it starts (below).
+// Where X11 is the one platform, whether its server answers on DISPLAY and has the screen it names
+// is left to Qt, which connects as it starts (below).
 std::string DisplayOpenFailure(const std::string& platforms);
 
 // While Qt starts, from the first call to the second: should none of the platforms start, the

@@ -2,10 +2,13 @@
 #include "winlib/platform/Platform.h"
 #include "winlib/qt/GraphicBridge.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPalette>
+#include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <optional>
@@ -51,13 +54,23 @@ std::unique_ptr<TPixelStore> DecodePicture(std::span<const std::uint8_t> file)
 
 namespace {
 
-// Whether the target ignores the unused byte of what is drawn on it, as an RGB32 image does (the
-// X11 and offscreen backing stores); a target with alpha would take a 0 there for transparency.
+// Whether the target ignores the unused byte of what is drawn on it: an RGB32 image (the offscreen
+// backing store) does, and so does the store of an X11 window without alpha, whose image Qt keeps
+// with alpha only to blend faster: the window has a depth of 24, and the server drops the byte.
+// Any other target with alpha takes a 0 there for transparency.
 bool IgnoresUnusedByte(const QPainter& painter)
 {
     const QPaintDevice* device = painter.paintEngine()->paintDevice();
-    return device->devType() == QInternal::Image &&
-           static_cast<const QImage*>(device)->format() == QImage::Format_RGB32;
+    if (device->devType() != QInternal::Image)
+        return false;
+    if (static_cast<const QImage*>(device)->format() == QImage::Format_RGB32)
+        return true;
+    const auto* widget = dynamic_cast<const QWidget*>(painter.device());
+    if (!widget || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    QBackingStore* store = widget->backingStore();
+    const QWindow* window = widget->window()->windowHandle();
+    return store && store->paintDevice() == device && window && !window->format().hasAlpha();
 }
 
 } // namespace
