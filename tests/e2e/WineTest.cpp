@@ -153,25 +153,30 @@ TEST_F(WineWindow, KeyboardMovesTheFocusAndPressesTheFocusedButton)
     struct Step
     {
         const char* keys;
-        std::vector<unsigned long> keysyms;
+        unsigned long modifier; // held with the key; 0 for none
+        unsigned long key;
         const char* focus;     // afterwards
         const Picture* result; // what the result panel shows afterwards; null: unchanged
     };
     const Step steps[] = {
-        {"Space", {XK_space}, "Zmenši", &shrunk},
-        {"Tab", {XK_Tab}, "Filter", nullptr},
-        {"Enter", {XK_Return}, "Filter", &filtered1},
-        {"keypad Enter", {XK_KP_Enter}, "Filter", &filtered2},
-        {"Tab", {XK_Tab}, "Zmenši", nullptr},
-        {"Enter", {XK_Return}, "Zmenši", &shrunk},
+        {"Space", 0, XK_space, "Zmenši", &shrunk},
+        {"Tab", 0, XK_Tab, "Filter", nullptr},
+        {"Enter", 0, XK_Return, "Filter", &filtered1},
+        {"keypad Enter", 0, XK_KP_Enter, "Filter", &filtered2},
+        {"Shift+Tab", XK_Shift_L, XK_Tab, "Zmenši", nullptr},
+        {"Tab", 0, XK_Tab, "Filter", nullptr},
+        {"Tab", 0, XK_Tab, "Zmenši", nullptr},
+        {"Enter", 0, XK_Return, "Zmenši", &shrunk},
     };
     const auto app = Start();
     // Keys go where X has its focus: the window is the active one once the system says so.
     ASSERT_TRUE(WaitUntil([] { return AskWindow()["foreground"] == "yes"; }, Pixarta::kPatience));
     for (const Step& step : steps) {
         const auto press = [&] {
-            for (unsigned long k : step.keysyms)
-                X().PressKey(k);
+            if (step.modifier)
+                X().PressKeys({step.modifier, step.key});
+            else
+                X().PressKey(step.key);
         };
         if (step.result) {
             EXPECT_TRUE(NoDifference(app->AwaitShown(kImage2, *step.result, press))) << step.keys;
