@@ -10,10 +10,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace winlib {
@@ -195,8 +195,7 @@ void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
                           Copy(context.category), text});
         return;
     }
-    if (const std::string failure = FirstFailure(s_platforms, TReach::Again);
-        !failure.empty()) {
+    if (const std::string failure = FirstFailure(s_platforms, TReach::Again); !failure.empty()) {
         std::fputs((s_program + ": " + failure + "\n").c_str(), stderr);
         std::_Exit(1); // Qt is half made: nothing of it may run at exit
     }
@@ -239,8 +238,8 @@ std::string ChoosePlatform()
 std::string DisplayOpenFailure(const std::string& platforms)
 {
     // Of a list, Qt would try the others when X11 fails, and some say why on stderr themselves.
-    return FirstFailure(platforms,
-                        platforms.find(';') == std::string::npos ? TReach::Assume : TReach::Connect);
+    return FirstFailure(platforms, platforms.find(';') == std::string::npos ? TReach::Assume
+                                                                            : TReach::Connect);
 }
 
 void SayWhenDisplayCannotOpen(const char* program, const std::string& platforms)
