@@ -4,6 +4,7 @@
 #include "winlib/qt/ControlBridge.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QResource>
@@ -128,6 +129,26 @@ TEST_F(MainWindowTest, LeftPanelShowsThePictureAndTheRightOneTheWindowColour)
     const QRgb face = QApplication::palette().color(QPalette::Button).rgb();
     EXPECT_TRUE(SamePicture(Painted(*Form1).Crop(kImage2),
                             Picture::Filled(kImage2.width, kImage2.height, face & 0xFFFFFF)));
+}
+
+// The portrait's unused byte is 0, which a target with alpha takes for transparency: there the
+// panel must still show every pixel opaque.
+TEST_F(MainWindowTest, ThePictureShowsOpaqueOnTargetsWithAndWithoutAlpha)
+{
+    const Picture& portrait = reference::Portrait();
+    for (const auto format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        SCOPED_TRACE(format);
+        QImage target(kImage1.width, kImage1.height, format);
+        target.fill(Qt::transparent);
+        WidgetOf(*Form1->Image1)->render(&target);
+        const QImage shown = target.convertToFormat(QImage::Format_ARGB32);
+        int wrong = 0;
+        for (int y = 0; y < portrait.height; ++y)
+            for (int x = 0; x < portrait.width; ++x)
+                wrong += shown.pixel(x, y) != (0xFF000000 | portrait.At(x, y));
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(MainWindowTest, FocusGoesToZmensiWhenTheWindowBecomesActiveAndTabMovesOn)

@@ -1,6 +1,7 @@
 #include "Wine.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::chrono::seconds kBootPatience{120};
 constexpr std::chrono::seconds kProbePatience{30};
+constexpr const char* kMarlett = "/usr/share/wine/fonts/marlett.ttf";
 
 } // namespace
 
@@ -31,6 +33,10 @@ WinePrefix::WinePrefix(const XServer& server) : m_prefix(m_dir.Path() + "/prefix
             kProbePatience)
             .exitCode != 0)
         throw std::runtime_error("could not set the X11 driver's Managed to N in " + m_prefix);
+    // Debian's Wine does not load the fonts of fonts-wine from its data folder: without Marlett
+    // in the prefix, the caption's buttons are drawn as the letters "0 1 r".
+    std::filesystem::copy_file(kMarlett, m_prefix + "/drive_c/windows/Fonts/marlett.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 WinePrefix::~WinePrefix()
@@ -104,7 +110,7 @@ std::string WineMissing()
     if (!Installed("wine") || !Installed("wineserver") || !Installed("wineboot"))
         return "wine (the packages wine and wine64)";
     // Without it the caption's buttons are drawn as letters.
-    if (access("/usr/share/wine/fonts/marlett.ttf", R_OK) != 0)
+    if (access(kMarlett, R_OK) != 0)
         return "fonts-wine";
     return {};
 }

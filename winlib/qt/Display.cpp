@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace winlib {
@@ -33,15 +36,43 @@ std::string Hint(const std::string& variables)
     return "; start it inside a desktop session or set " + variables;
 }
 
+// Whether an X server answers and has the screen asked for takes a connection of its own, which
+// Qt makes anyway as it starts; for X11 alone that is asked only once Qt has failed (Again).
+enum class TReach
+{
+    Assume,
+    Connect,
+    Again,
+};
+
+// libxcb writes a server's reason for refusing a client on stderr, which Qt's attempt has
+// written already.
+xcb_connection_t* ConnectQuietly(int* screen)
+{
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool quiet = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, screen);
+    if (quiet)
+        dup2(saved, STDERR_FILENO);
+    for (const int fd : {saved, null})
+        if (fd >= 0)
+            close(fd);
+    return connection;
+}
+
 // Asks libxcb, which Qt's X11 platform connects with, so that the display name is read and the
 // server reached and authenticated as Qt will, and the screen it names looked for as Qt does.
-std::string X11Failure()
+std::string X11Failure(TReach reach)
 {
     const std::string display = Env("DISPLAY");
     if (display.empty())
         return "no display to open, DISPLAY is not set" + Hint("DISPLAY");
+    if (reach == TReach::Assume)
+        return "";
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    xcb_connection_t* connection =
+        reach == TReach::Again ? ConnectQuietly(&screen) : xcb_connect(nullptr, &screen);
     const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
@@ -89,15 +120,92 @@ std::string WaylandFailure()
                  : "cannot connect to Wayland display " + Quoted(path) + Hint("WAYLAND_DISPLAY");
 }
 
-std::string Failure(const std::string& platform)
+std::string Failure(const std::string& platform, TReach reach)
 {
     // "name:options", as Qt reads the setting
     const std::string name = platform.substr(0, platform.find(':'));
     if (name == "xcb")
-        return X11Failure();
+        return X11Failure(reach);
     if (name == "wayland" || name == "wayland-egl")
         return WaylandFailure();
     return "";
+}
+
+// Qt takes the first of a list "wayland;xcb" that starts; the failure shown is the first's.
+std::string FirstFailure(const std::string& platforms, TReach reach)
+{
+    // Split by hand: a string stream would set up the C++ locales, a third of a megabyte of
+    // memory at start.
+    std::string first;
+    for (std::size_t begin = 0; begin < platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', begin), platforms.size());
+        const std::string failure = Failure(platforms.substr(begin, end - begin), reach);
+        if (failure.empty())
+            return "";
+        if (first.empty())
+            first = failure;
+        begin = end + 1;
+    }
+    return first;
+}
+
+// A message of Qt's, copied: a platform plugin that failed may be unloaded with its strings.
+struct THeldMessage
+{
+    QtMsgType Type;
+    std::string File;
+    int Line;
+    std::string Function;
+    std::string Category;
+    QString Text;
+};
+
+std::string Copy(const char* s)
+{
+    return s ? s : "";
+}
+
+void PassOn(QtMessageHandler handler, const THeldMessage& m)
+{
+    const QMessageLogContext context(m.File.c_str(), m.Line, m.Function.c_str(),
+                                     m.Category.c_str());
+    handler(m.Type, context, m.Text);
+}
+
+std::mutex s_startLock; // Qt's threads may log while it starts
+bool s_starting = false;
+std::vector<THeldMessage> s_held;
+std::string s_program;
+std::string s_platforms;
+QtMessageHandler s_beforeStart = nullptr;
+
+// Qt aborts when none of its platforms starts, after warnings of its own and a hint to reinstall.
+// Its messages are held until it has started; should it abort, the program says why in one line,
+// as it says what it finds before Qt starts, and ends as Qt ends on a lost display.
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    std::unique_lock lock(s_startLock);
+    if (!s_starting) {
+        lock.unlock();
+        s_beforeStart(type, context, text);
+        return;
+    }
+    if (type != QtFatalMsg) {
+        s_held.push_back({type, Copy(context.file), context.line, Copy(context.function),
+                          Copy(context.category), text});
+        return;
+    }
+    if (const std::string failure = FirstFailure(s_platforms, TReach::Again); !failure.empty()) {
+        std::fputs((s_program + ": " + failure + "\n").c_str(), stderr);
+        std::_Exit(1); // Qt is half made: nothing of it may run at exit
+    }
+    // Not for want of a display: Qt says what it has to say, and aborts.
+    for (const THeldMessage& m : s_held)
+        PassOn(s_beforeStart, m);
+    s_held.clear();
+    s_starting = false;
+    lock.unlock();
+    s_beforeStart(type, context, text);
 }
 
 xcb_connection_t* s_x11 = nullptr;
@@ -129,20 +237,29 @@ std::string ChoosePlatform()
 
 std::string DisplayOpenFailure(const std::string& platforms)
 {
-    // Qt takes the first of a list "wayland;xcb" that starts; the failure shown is the first's.
-    // Split by hand: a string stream would set up the C++ locales, a third of a megabyte of
-    // memory at start.
-    std::string first;
-    for (std::size_t begin = 0; begin < platforms.size();) {
-        const std::size_t end = std::min(platforms.find(';', begin), platforms.size());
-        const std::string failure = Failure(platforms.substr(begin, end - begin));
-        if (failure.empty())
-            return "";
-        if (first.empty())
-            first = failure;
-        begin = end + 1;
-    }
-    return first;
+    // Of a list, Qt would try the others when X11 fails, and some say why on stderr themselves.
+    return FirstFailure(platforms, platforms.find(';') == std::string::npos ? TReach::Assume
+                                                                            : TReach::Connect);
+}
+
+void SayWhenDisplayCannotOpen(const char* program, const std::string& platforms)
+{
+    const std::scoped_lock lock(s_startLock);
+    s_program = program;
+    s_platforms = platforms;
+    s_starting = true;
+    s_beforeStart = qInstallMessageHandler(WhileStarting);
+}
+
+void DisplayOpened()
+{
+    const std::scoped_lock lock(s_startLock);
+    qInstallMessageHandler(s_beforeStart);
+    // In order, before any that come later.
+    for (const THeldMessage& m : s_held)
+        PassOn(s_beforeStart, m);
+    s_held.clear();
+    s_starting = false;
 }
 
 void SayWhenDisplayIsLost(const char* program)

@@ -2,9 +2,13 @@
 #include "winlib/platform/Platform.h"
 #include "winlib/qt/GraphicBridge.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPalette>
+#include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <optional>
@@ -48,11 +52,51 @@ std::unique_ptr<TPixelStore> DecodePicture(std::span<const std::uint8_t> file)
     return std::make_unique<TQtPixelStore>(decoded.convertToFormat(QImage::Format_RGB32));
 }
 
+namespace {
+
+// Whether the target ignores the unused byte of what is drawn on it: an RGB32 image (the offscreen
+// backing store) does, and so does the store of an X11 window without alpha, whose image Qt keeps
+// with alpha only to blend faster: the window has a depth of 24, and the server drops the byte.
+// Any other target with alpha takes a 0 there for transparency.
+bool IgnoresUnusedByte(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return false;
+    if (static_cast<const QImage*>(device)->format() == QImage::Format_RGB32)
+        return true;
+    const auto* widget = dynamic_cast<const QWidget*>(painter.device());
+    if (!widget || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    QBackingStore* store = widget->backingStore();
+    const QWindow* window = widget->window()->windowHandle();
+    return store && store->paintDevice() == device && window && !window->format().hasAlpha();
+}
+
+} // namespace
+
 void PaintPixels(TPainter& painter, const TPaintedPixels& pixels, int left, int top, int width,
                  int height)
 {
-    // Foreign pixels are painted from an upright copy with the unused byte set, so that no target
-    // takes it for transparency; they never change, so one copy serves every paint.
+    const QRect target(left, top, width, height);
+    // Foreign pixels are drawn where they lie where the target ignores their unused byte and
+    // their rows are 32-bit aligned, as QImage needs them: a copy would cost the program's start
+    // a third of a millisecond and half a megabyte. Bottom-up rows are drawn through a flip.
+    const std::ptrdiff_t rowBytes = pixels.Stride < 0 ? -pixels.Stride : pixels.Stride;
+    const std::uint8_t* lowest =
+        pixels.Stride < 0 ? pixels.Bits + (pixels.Height - 1) * pixels.Stride : pixels.Bits;
+    if (!pixels.Store && reinterpret_cast<std::uintptr_t>(lowest) % 4 == 0 && rowBytes % 4 == 0 &&
+        IgnoresUnusedByte(painter)) {
+        const QImage inPlace(lowest, pixels.Width, pixels.Height, rowBytes, QImage::Format_RGB32);
+        const QTransform before = painter.transform();
+        if (pixels.Stride < 0)
+            painter.setTransform(QTransform(1, 0, 0, -1, 0, 2 * top + height), true);
+        painter.drawImage(target, inPlace);
+        painter.setTransform(before);
+        return;
+    }
+    // Elsewhere from an upright copy with the unused byte set; foreign pixels never change, so
+    // one copy serves every paint.
     if (!pixels.Store) {
         QImage copy(pixels.Width, pixels.Height, QImage::Format_RGB32);
         for (int y = 0; y < pixels.Height; ++y) {
@@ -63,8 +107,7 @@ void PaintPixels(TPainter& painter, const TPaintedPixels& pixels, int left, int 
         }
         pixels.Store = std::make_unique<TQtPixelStore>(std::move(copy));
     }
-    painter.drawImage(QRect(left, top, width, height),
-                      static_cast<const TQtPixelStore&>(*pixels.Store).Image);
+    painter.drawImage(target, static_cast<const TQtPixelStore&>(*pixels.Store).Image);
 }
 
 std::uint32_t SystemColor(int index)

@@ -46,7 +46,7 @@ TQtApplication* s_qt = nullptr;
 std::string StartPlatform(int argc, char** argv)
 {
     // Without a display Qt would abort and suggest a reinstall, so that case is told here, with
-    // what is missing.
+    // what is missing, or as Qt fails to connect.
     const std::string platform = ChoosePlatform();
     if (std::string failure = DisplayOpenFailure(platform); !failure.empty())
         return failure;
@@ -55,7 +55,9 @@ std::string StartPlatform(int argc, char** argv)
     // -platform, ...) would go around the check above. Qt keeps these for its lifetime.
     static char* s_arguments[] = {argc > 0 ? argv[0] : program_invocation_name, nullptr};
     static int s_count = 1;
+    SayWhenDisplayCannotOpen(program_invocation_short_name, platform);
     s_qt = new TQtApplication(s_count, s_arguments);
+    DisplayOpened();
     SayWhenDisplayIsLost(program_invocation_short_name);
     // Lets a desktop match the windows to the program's desktop entry, named after its file.
     QGuiApplication::setDesktopFileName(

@@ -54,12 +54,9 @@ std::vector<std::uint8_t> PaintedClientArea(const TWindow& window, int& width, i
 
 void ClickWindow(const TWindow& window)
 {
-    const HWND handle = HandleOf(window);
-    RECT client;
-    GetClientRect(handle, &client);
-    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
-    PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    PostMessageW(handle, WM_LBUTTONUP, 0, middle);
+    // Press and release in one go: posted apart, a focus change that the X server reports in
+    // between (Wine 10) releases the button unclicked.
+    SendMessageW(HandleOf(window), BM_CLICK, 0, 0);
 }
 
 void ProcessWindowEvents()

@@ -13,7 +13,7 @@ namespace winlib {
 // The window's client area as it has been painted: rows of 32-bit pixels, top row first, each
 // blue, green, red and an unused byte.
 std::vector<std::uint8_t> PaintedClientArea(const TWindow& window, int& width, int& height);
-// A click of the left mouse button in the middle of the window, through the window's messages.
+// A click of a button with the left mouse button, through the button's own messages.
 void ClickWindow(const TWindow& window);
 // Dispatches what is queued and what that brings, until nothing is, then the moment the event
 // loop would wait.
