@@ -1,4 +1,5 @@
 #include "Wine.h"
+#include "Wait.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,6 @@ namespace e2e {
 namespace {
 
 constexpr std::chrono::seconds kBootPatience{120};
-constexpr std::chrono::seconds kProbePatience{30};
 constexpr const char* kMarlett = "/usr/share/wine/fonts/marlett.ttf";
 
 } // namespace
@@ -30,7 +30,7 @@ WinePrefix::WinePrefix(const XServer& server) : m_prefix(m_dir.Path() + "/prefix
         throw std::runtime_error("wineboot -i failed in " + m_prefix);
     // Managed = N: Wine draws caption and frame and places the window where it asks to be.
     if (Run({"reg", "add", R"(HKCU\Software\Wine\X11 Driver)", "/v", "Managed", "/d", "N", "/f"},
-            kProbePatience)
+            kPatience)
             .exitCode != 0)
         throw std::runtime_error("could not set the X11 driver's Managed to N in " + m_prefix);
     // Debian's Wine does not load the fonts of fonts-wine from its data folder: without Marlett
@@ -45,8 +45,8 @@ WinePrefix::~WinePrefix()
     Process::Options options;
     options.setEnv = Environment();
     options.quiet = true;
-    RunToEnd({"wineserver", "-k"}, std::chrono::seconds(30), options);
-    m_wineserver->WaitExit(std::chrono::seconds(30));
+    RunToEnd({"wineserver", "-k"}, kPatience, options);
+    m_wineserver->WaitExit(kPatience);
 }
 
 std::vector<std::string> WinePrefix::Environment() const
@@ -83,7 +83,7 @@ WinePrefix::Result WinePrefix::Run(const std::vector<std::string>& arguments,
 std::map<std::string, std::string> WinePrefix::Ask(const std::string& question,
                                                    const std::string& title) const
 {
-    const Result r = Run({BuiltFile("PIXARTA_WINE_PROBE"), question, title}, kProbePatience);
+    const Result r = Run({BuiltFile("PIXARTA_WINE_PROBE"), question, title}, kPatience);
     std::map<std::string, std::string> answer;
     if (r.exitCode != 0)
         return answer;

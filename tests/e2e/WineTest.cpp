@@ -89,7 +89,7 @@ protected:
     // Closes the window as its system menu does and returns how the program ended.
     static std::string Close(Pixarta& app)
     {
-        Wine().Run({BuiltFile("PIXARTA_WINE_PROBE"), "close", kTitle}, std::chrono::seconds(30));
+        Wine().Run({BuiltFile("PIXARTA_WINE_PROBE"), "close", kTitle}, Pixarta::kPatience);
         return DescribeStatus(app.WaitExit(Pixarta::kPatience));
     }
 
@@ -247,7 +247,7 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
         } else {
             EXPECT_LT(onScreen.width, kWindow.width) << "no open window: " << ToString(onScreen);
         }
-        Wine().Run({probe, "close", kTitle}, std::chrono::seconds(30));
+        Wine().Run({probe, "close", kTitle}, Pixarta::kPatience);
         EXPECT_EQ(DescribeStatus(launcher.WaitExit(Pixarta::kPatience)), "exit code 0");
     }
 }
@@ -366,7 +366,7 @@ TEST_F(WineInstaller, InstallsStartsAndUninstallsSilently)
         EXPECT_TRUE(fs::exists(folder / file)) << folder / file;
     EXPECT_EQ(startMenuEntries().size(), 1U);
     const auto registered = [] {
-        return Wine().Run({"reg", "query", kUninstallKey}, std::chrono::seconds(30)).exitCode == 0;
+        return Wine().Run({"reg", "query", kUninstallKey}, Pixarta::kPatience).exitCode == 0;
     };
     EXPECT_TRUE(registered()) << "no entry among the installed programs";
 
