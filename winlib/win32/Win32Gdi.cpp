@@ -32,11 +32,6 @@ struct TDibSection : TPixelStore
     HBITMAP Section = nullptr;
 };
 
-std::uint32_t ReadLittleEndian32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 } // namespace
 
 std::unique_ptr<TPixelStore> NewPixelStore(int width, int height, std::string& error)
@@ -62,10 +57,10 @@ std::unique_ptr<TPixelStore> NewPixelStore(int width, int height, std::string& e
 std::unique_ptr<TPixelStore> DecodePicture(std::span<const std::uint8_t> file)
 {
     // A BMP file: its header, then BITMAPINFO as the system reads it, then the pixels.
-    constexpr std::size_t fileHeader = 14;
+    constexpr std::size_t fileHeader = sizeof(BITMAPFILEHEADER);
     if (file.size() < fileHeader + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M')
         return nullptr;
-    const std::uint32_t offset = ReadLittleEndian32(&file[10]);
+    const std::uint32_t offset = reinterpret_cast<const BITMAPFILEHEADER*>(file.data())->bfOffBits;
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(&file[fileHeader]);
     if (header->biSize < sizeof(BITMAPINFOHEADER) || offset >= file.size() ||
         offset < fileHeader + header->biSize || header->biWidth <= 0 || header->biHeight == 0 ||
