@@ -26,6 +26,11 @@ private:
     std::unique_ptr<QWidget> m_widget;
 };
 
+inline QWidget* WidgetOf(const TWindow& window)
+{
+    return dynamic_cast<const TWidgetHolder&>(window).Widget();
+}
+
 // A window of the seam over its widget.
 template <class TInterface>
 class TQtWindow : public TInterface, public TWidgetHolder
@@ -42,18 +47,13 @@ public:
     }
     void SetParent(TWindow* parent) override
     {
-        Widget()->setParent(parent ? dynamic_cast<TWidgetHolder&>(*parent).Widget() : nullptr);
+        Widget()->setParent(parent ? WidgetOf(*parent) : nullptr);
         if (parent)
             Widget()->show();
     }
     void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
     void Invalidate() override { Widget()->update(); }
 };
-
-inline QWidget* WidgetOf(const TWindow& window)
-{
-    return dynamic_cast<const TWidgetHolder&>(window).Widget();
-}
 
 inline QWidget* WidgetOf(const TControl& control)
 {
