@@ -171,18 +171,23 @@ HBRUSH BackgroundOf(HWND window)
     return form && form->Brush() ? form->Brush() : GetSysColorBrush(COLOR_BTNFACE);
 }
 
+// Erases a window's client area to the colour behind the controls of the form given.
+LRESULT EraseTo(HWND window, WPARAM dc, HWND form)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(reinterpret_cast<HDC>(dc), &client, BackgroundOf(form));
+    return 1;
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* form = dynamic_cast<TWin32FormWindow*>(TWin32WindowBase::Of(window));
     if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, BackgroundOf(window));
-        return 1;
-    }
+    case WM_ERASEBKGND:
+        return EraseTo(window, wParam, window);
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(BackgroundOf(window));
@@ -225,13 +230,9 @@ LRESULT CALLBACK ImageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     if (!image)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
         // Without a picture the panel draws nothing, and its window's colour shows.
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, BackgroundOf(GetParent(window)));
-        return 1;
-    }
+        return EraseTo(window, wParam, GetParent(window));
     case WM_PAINT: {
         PAINTSTRUCT paint;
         TPainter painter(BeginPaint(window, &paint));
