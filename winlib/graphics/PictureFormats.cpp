@@ -2,6 +2,7 @@
 #include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/GdiCheck.h"
 #include "winlib/platform/Platform.h"
+#include "winlib/sysutils/LittleEndian.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,11 +17,6 @@ using TFile = std::span<const std::uint8_t>;
 [[noreturn]] void NotAPicture()
 {
     throw EInvalidGraphic("Bitmap image is not valid");
-}
-
-std::uint32_t ReadLittleEndian32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 // Where the pixels of a 32-bit uncompressed BMP lie; nullopt for any other kind of BMP.
@@ -41,7 +37,7 @@ std::optional<TBmpLayout> InPlaceLayout(TFile file)
     const std::uint32_t headerSize = ReadLittleEndian32(info);
     const auto width = static_cast<std::int32_t>(ReadLittleEndian32(info + 4));
     const auto height = static_cast<std::int32_t>(ReadLittleEndian32(info + 8));
-    const unsigned bitCount = info[14] | (info[15] << 8);
+    const unsigned bitCount = ReadLittleEndian16(info + 14);
     const std::uint32_t compression = ReadLittleEndian32(info + 16);
     constexpr std::uint32_t BI_RGB = 0;
     if (headerSize < 40 || bitCount != 32 || compression != BI_RGB || width <= 0 || height == 0 ||

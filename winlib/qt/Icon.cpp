@@ -1,4 +1,5 @@
 #include "winlib/qt/IconBridge.h"
+#include "winlib/sysutils/LittleEndian.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -9,16 +10,6 @@ namespace {
 
 using TFile = std::span<const std::uint8_t>;
 
-unsigned Read16(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8);
-}
-
-std::uint32_t Read32(const std::uint8_t* p)
-{
-    return Read16(p) | (static_cast<std::uint32_t>(Read16(p + 2)) << 16);
-}
-
 // One image of the file: an info header, the palette, the colour indices and then the mask, both
 // bottom row first, each row a whole number of 32-bit words; a set mask bit is transparent.
 QImage ReadImage(TFile image)
@@ -27,12 +18,13 @@ QImage ReadImage(TFile image)
     if (image.size() < infoSize)
         return {};
     const std::uint8_t* info = image.data();
-    const std::uint32_t headerSize = Read32(info);
-    const auto width = static_cast<std::int32_t>(Read32(info + 4));
-    const auto doubleHeight = static_cast<std::int32_t>(Read32(info + 8)); // colours and mask
-    const unsigned bitCount = Read16(info + 14);
-    const std::uint32_t compression = Read32(info + 16);
-    const std::uint32_t coloursUsed = Read32(info + 32);
+    const std::uint32_t headerSize = ReadLittleEndian32(info);
+    const auto width = static_cast<std::int32_t>(ReadLittleEndian32(info + 4));
+    // The height of the colours and the mask together.
+    const auto doubleHeight = static_cast<std::int32_t>(ReadLittleEndian32(info + 8));
+    const unsigned bitCount = ReadLittleEndian16(info + 14);
+    const std::uint32_t compression = ReadLittleEndian32(info + 16);
+    const std::uint32_t coloursUsed = ReadLittleEndian32(info + 32);
     constexpr int largest = 256;
     if (headerSize < infoSize || compression != 0 ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8) || width <= 0 || width > largest ||
@@ -77,13 +69,14 @@ QIcon ReadIcon(TFile file)
     constexpr std::size_t entrySize = 16;
     constexpr unsigned iconType = 1;
     QIcon icon;
-    if (file.size() < directorySize || Read16(&file[0]) != 0 || Read16(&file[2]) != iconType)
+    if (file.size() < directorySize || ReadLittleEndian16(&file[0]) != 0 ||
+        ReadLittleEndian16(&file[2]) != iconType)
         return icon;
-    const unsigned count = Read16(&file[4]);
+    const unsigned count = ReadLittleEndian16(&file[4]);
     for (unsigned i = 0; i < count && directorySize + (i + 1) * entrySize <= file.size(); ++i) {
         const std::uint8_t* entry = &file[directorySize + i * entrySize];
-        const std::uint32_t size = Read32(entry + 8);
-        const std::uint32_t offset = Read32(entry + 12);
+        const std::uint32_t size = ReadLittleEndian32(entry + 8);
+        const std::uint32_t offset = ReadLittleEndian32(entry + 12);
         if (offset > file.size() || size > file.size() - offset)
             continue;
         const QImage image = ReadImage(file.subspan(offset, size));
