@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "rtl/Random.h"
+#include "tests/reference/Layout.h"
 #include "tests/reference/Rules.h"
 
 #include <benchmark/benchmark.h>
@@ -11,8 +12,9 @@
 
 namespace {
 
-// What "Filter" cannot avoid: two dependent draws per pixel of the 289 x 449 panel.
-constexpr int filterDraws = 259'522;
+// What "Filter" cannot avoid: two dependent draws per pixel of the panel.
+constexpr int filterDraws =
+    2 * reference::layout::kImage2.width * reference::layout::kImage2.height;
 
 double CopyPicture(std::vector<std::uint8_t>& target)
 {

@@ -145,8 +145,7 @@ private:
     {
         std::string line;
         pollfd p{fd, POLLIN, 0};
-        const auto timeout =
-            static_cast<int>(std::chrono::milliseconds(Pixarta::kPatience).count());
+        const auto timeout = static_cast<int>(std::chrono::milliseconds(kPatience).count());
         while (line.find('\n') == std::string::npos && poll(&p, 1, timeout) == 1) {
             char buffer[256];
             const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -173,7 +172,7 @@ private:
         }
         const bool owned = WaitUntil(
             [&] { return m_launcher->Running() && dbus_bus_name_has_owner(bus, name, nullptr); },
-            Pixarta::kPatience);
+            kPatience);
         dbus_connection_close(bus);
         dbus_connection_unref(bus);
         if (!owned)
@@ -250,7 +249,7 @@ public:
                 }
                 return m_window != nullptr;
             },
-            Pixarta::kPatience);
+            kPatience);
         if (!m_window)
             throw std::runtime_error("the program never appeared in the accessibility registry");
     }
@@ -345,7 +344,7 @@ int AwaitChanges(ChangeEvents& events, AtspiAccessible* panel, int n)
             Pump();
             return events.FromPanel() >= n;
         },
-        Pixarta::kPatience);
+        kPatience);
     Accessible::Extents(panel);
     Pump();
     return events.FromPanel();
@@ -542,7 +541,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         std::optional<std::size_t> found;
-        m_grown.wait_for(lock, Pixarta::kPatience, [&] {
+        m_grown.wait_for(lock, kPatience, [&] {
             for (std::size_t i = from; i < m_spoken.size() && !found; ++i)
                 if (m_spoken[i] == text)
                     found = i;
@@ -557,7 +556,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         int major = 0;
-        m_grown.wait_for(lock, Pixarta::kPatience, [&] {
+        m_grown.wait_for(lock, kPatience, [&] {
             for (const std::string& line : m_lines)
                 if ((major = MajorVersionIn(line)) > 0)
                     return true;
@@ -742,7 +741,7 @@ TEST_F(ScreenReader, OrcaSpeaksTheTitleTheFocusedButtonAndEachCommandsResult)
             return m_x.FocusedWindow() == app.Win() &&
                    atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE);
         },
-        Pixarta::kPatience))
+        kPatience))
         << "the window never became active";
     Orca orca(m_x, log);
     ASSERT_TRUE(log.Await("Screen reader on.", 0)) << "Orca never started" << log.Transcript();

@@ -84,8 +84,8 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
         // The client can only be a whole number of layout pixels: where the frame's extents
         // along an axis are not, the outer size may miss by one device pixel.
         std::optional<std::vector<long>> e;
-        ASSERT_TRUE(WaitUntil([&] { return (e = x.FrameExtents(app.Win())).has_value(); },
-                              Pixarta::kPatience))
+        ASSERT_TRUE(
+            WaitUntil([&] { return (e = x.FrameExtents(app.Win())).has_value(); }, kPatience))
             << wmName << " published no _NET_FRAME_EXTENTS";
         const int width = ((*e)[0] + (*e)[1]) % s.scale != 0;
         const int height = ((*e)[2] + (*e)[3]) % s.scale != 0;
@@ -94,7 +94,7 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
             return frame && Near(*frame, expected, width, height) &&
                    Near(x.TopLevelRect(app.Win()), expected, width, height);
         };
-        WaitUntil(fitted, Pixarta::kPatience);
+        WaitUntil(fitted, kPatience);
         EXPECT_TRUE(Near(app.Frame().value_or(Rect{}), expected, width, height))
             << "from the client and _NET_FRAME_EXTENTS";
         EXPECT_TRUE(Near(x.TopLevelRect(app.Win()), expected, width, height)) << "the frame window";
@@ -134,7 +134,7 @@ TEST_P(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
     const auto fitted = [&] {
         return x.TopLevelRect(app.Win()) == frameWindow && app.Frame() == kWindow;
     };
-    WaitUntil(fitted, Pixarta::kPatience);
+    WaitUntil(fitted, kPatience);
     EXPECT_EQ(x.TopLevelRect(app.Win()), frameWindow) << "the frame window";
     EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow) << "from the client and _NET_FRAME_EXTENTS";
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
@@ -196,7 +196,7 @@ TEST_F(OnWeston, XwaylandWindowTakesItsPlaceShowsThePanelsAndClosesWithStatusZer
         const Rect c = app.Client();
         return DrawnOuter(c.CenterY(), c.x + 1);
     };
-    WaitUntil([&] { return (outer = drawn()) == kWindow; }, Pixarta::kPatience);
+    WaitUntil([&] { return (outer = drawn()) == kWindow; }, kPatience);
     EXPECT_EQ(outer, kWindow) << "the frame weston draws";
 
     EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] { app.Click(kZmensi); })))
@@ -227,7 +227,7 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
                         client = Rect{x - kImage1.x, y - kImage1.y, 0, 0};
             return client || !app.Running();
         },
-        Pixarta::kPatience);
+        kPatience);
     ASSERT_TRUE(client) << "the portrait never showed; program "
                         << DescribeStatus(app.WaitExit({}));
 
@@ -243,7 +243,7 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
     std::string difference;
     WaitUntil(
         [&] { return (difference = Difference(m_screen.Capture(at(kImage2)), Shrunk())).empty(); },
-        Pixarta::kPatience);
+        kPatience);
     EXPECT_TRUE(NoDifference(difference)) << "after Zmenši";
 
     // Qt's frame has its close button at the right of the title bar; the frame takes a press
@@ -257,7 +257,7 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
             m_screen.Click(closeX, closeY);
             return (status = app.WaitExit(std::chrono::milliseconds(250))).has_value();
         },
-        Pixarta::kPatience);
+        kPatience);
     EXPECT_EQ(DescribeStatus(status), "exit code 0");
 }
 

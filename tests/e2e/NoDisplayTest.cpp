@@ -176,7 +176,7 @@ TEST_F(NoDisplay, LostDisplayEndsWithOneLineAndStatusOne)
     Pixarta app(server, reference::Portrait(), PIXARTA_BINARY,
                 {.errorFile = m_dir.Path() + "/stderr"});
     server.Kill();
-    const auto status = app.WaitExit(Pixarta::kPatience);
+    const auto status = app.WaitExit(kPatience);
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeStatus(status);
     EXPECT_EQ(ErrorText(), "pixarta: lost the connection to display \"" + server.Name() + "\"\n");
@@ -203,7 +203,7 @@ TEST_F(NoDisplay, PlatformWithoutDisplayStillStarts)
     Process program = Start({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=$DIR"});
     bool waiting = false;
     WaitUntil([&] { return !program.Running() || (waiting = WaitsForEvents(program.Pid())); },
-              Pixarta::kPatience);
+              kPatience);
     EXPECT_TRUE(waiting) << "never waited for events; program "
                          << DescribeStatus(program.WaitExit({}));
 }

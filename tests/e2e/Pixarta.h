@@ -38,8 +38,6 @@ struct PixartaOptions
 class Pixarta
 {
 public:
-    static constexpr std::chrono::seconds kPatience = e2e::kPatience;
-
     using Options = PixartaOptions;
 
     // Starts the binary and returns once its window shows the built-in picture.

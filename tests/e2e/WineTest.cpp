@@ -89,8 +89,8 @@ protected:
     // Closes the window as its system menu does and returns how the program ended.
     static std::string Close(Pixarta& app)
     {
-        Wine().Run({BuiltFile("PIXARTA_WINE_PROBE"), "close", kTitle}, Pixarta::kPatience);
-        return DescribeStatus(app.WaitExit(Pixarta::kPatience));
+        Wine().Run({BuiltFile("PIXARTA_WINE_PROBE"), "close", kTitle}, kPatience);
+        return DescribeStatus(app.WaitExit(kPatience));
     }
 
 private:
@@ -170,7 +170,7 @@ TEST_F(WineWindow, KeyboardMovesTheFocusAndPressesTheFocusedButton)
     };
     const auto app = Start();
     // Keys go where X has its focus: the window is the active one once the system says so.
-    ASSERT_TRUE(WaitUntil([] { return AskWindow()["foreground"] == "yes"; }, Pixarta::kPatience));
+    ASSERT_TRUE(WaitUntil([] { return AskWindow()["foreground"] == "yes"; }, kPatience));
     for (const Step& step : steps) {
         const auto press = [&] {
             if (step.modifier)
@@ -189,7 +189,7 @@ TEST_F(WineWindow, KeyboardMovesTheFocusAndPressesTheFocusedButton)
                 focus = AskWindow()["focus"];
                 return focus == step.focus;
             },
-            Pixarta::kPatience))
+            kPatience))
             << "after " << step.keys << " the focus is on \"" << focus << "\"";
     }
     EXPECT_EQ(Close(*app), "exit code 0");
@@ -231,7 +231,7 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
                 answer = AskWindow();
                 return answer["visible"] == "yes" && answer["state"] == c.state;
             },
-            Pixarta::kPatience))
+            kPatience))
             << "state " << answer["state"];
         EXPECT_EQ(answer["foreground"] == "yes", c.activated);
         const auto windows = X().ViewableWindowsTitled(kTitle);
@@ -247,8 +247,8 @@ TEST_F(WineShowCommand, OnlyMaximiseAndMinimiseWithoutActivatingAreHonoured)
         } else {
             EXPECT_LT(onScreen.width, kWindow.width) << "no open window: " << ToString(onScreen);
         }
-        Wine().Run({probe, "close", kTitle}, Pixarta::kPatience);
-        EXPECT_EQ(DescribeStatus(launcher.WaitExit(Pixarta::kPatience)), "exit code 0");
+        Wine().Run({probe, "close", kTitle}, kPatience);
+        EXPECT_EQ(DescribeStatus(launcher.WaitExit(kPatience)), "exit code 0");
     }
 }
 
@@ -296,13 +296,12 @@ TEST_F(WineErrorBox, ShowsTheErrorInTheSystemsBoxAndGoesOn)
                     box = Wine().Ask("box", c.title);
                     return !box.empty();
                 },
-                Pixarta::kPatience);
+                kPatience);
         };
         // OK by the keyboard, as the box has the focus; the box goes, the program goes on.
         const auto dismiss = [&] {
             X().PressKey(XK_Return);
-            EXPECT_TRUE(
-                WaitUntil([&] { return Wine().Ask("box", c.title).empty(); }, Pixarta::kPatience))
+            EXPECT_TRUE(WaitUntil([&] { return Wine().Ask("box", c.title).empty(); }, kPatience))
                 << "the box stays";
         };
         const auto expectBox = [&](const char* owner) {
@@ -321,7 +320,7 @@ TEST_F(WineErrorBox, ShowsTheErrorInTheSystemsBoxAndGoesOn)
             expectBox("");
             EXPECT_TRUE(X().ViewableWindowsTitled(kTitle).empty()) << "a window after all";
             dismiss();
-            EXPECT_EQ(DescribeStatus(program.WaitExit(Pixarta::kPatience)), "exit code 0");
+            EXPECT_EQ(DescribeStatus(program.WaitExit(kPatience)), "exit code 0");
             continue;
         }
         const auto app = Start({}, exe, {fault});
@@ -366,7 +365,7 @@ TEST_F(WineInstaller, InstallsStartsAndUninstallsSilently)
         EXPECT_TRUE(fs::exists(folder / file)) << folder / file;
     EXPECT_EQ(startMenuEntries().size(), 1U);
     const auto registered = [] {
-        return Wine().Run({"reg", "query", kUninstallKey}, Pixarta::kPatience).exitCode == 0;
+        return Wine().Run({"reg", "query", kUninstallKey}, kPatience).exitCode == 0;
     };
     EXPECT_TRUE(registered()) << "no entry among the installed programs";
 
