@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace winlib {
@@ -29,38 +30,92 @@ struct FreeReply
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const char* const (&names)[N])
 {
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::array<xcb_intern_atom_cookie_t, N> asked{};
+    for (std::size_t i = 0; i < N; ++i)
+        asked[i] = xcb_intern_atom(c, 0, std::strlen(names[i]), names[i]);
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, asked[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return atoms;
+}
+
+// A request sent now and its reply read later: requests sent together take one round trip to the
+// server, where each read after its own request takes one of its own. A reply never read is
+// discarded, as xcb would otherwise keep it.
+template <class T, class Cookie>
+class TAsked
+{
+public:
+    using TRead = T* (*)(xcb_connection_t*, Cookie, xcb_generic_error_t**);
+    TAsked(xcb_connection_t* c, Cookie cookie, TRead read) : m_c(c), m_cookie(cookie), m_read(read)
+    {
+    }
+    ~TAsked()
+    {
+        if (m_c)
+            xcb_discard_reply(m_c, m_cookie.sequence);
+    }
+    TAsked(const TAsked&) = delete;
+    TAsked& operator=(const TAsked&) = delete;
+
+    Reply<T> Take() { return Reply<T>(m_read(std::exchange(m_c, nullptr), m_cookie, nullptr)); }
+
+private:
+    xcb_connection_t* m_c;
+    Cookie m_cookie;
+    TRead m_read;
+};
+
+using TPropertyAsked = TAsked<xcb_get_property_reply_t, xcb_get_property_cookie_t>;
+
+TPropertyAsked AskProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property,
+                           xcb_atom_t type, std::uint32_t length)
+{
+    return {c, xcb_get_property(c, 0, w, property, type, 0, length), &xcb_get_property_reply};
 }
 
 // _NET_FRAME_EXTENTS as the window manager published it: left, right, top, bottom.
-std::optional<QMargins> FrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents)
+TPropertyAsked AskFrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    return AskProperty(c, w, extents, XCB_ATOM_CARDINAL, 4);
+}
+
+std::optional<QMargins> FrameExtents(TPropertyAsked& asked)
+{
+    const auto reply = asked.Take();
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
+TPropertyAsked AskAtomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    return AskProperty(c, w, property, XCB_ATOM_ATOM, 4096);
+}
+
+std::vector<xcb_atom_t> AtomList(TPropertyAsked& asked)
+{
+    const auto reply = asked.Take();
     if (!reply || reply->format != 32)
         return {};
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-std::optional<xcb_window_t> WindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
+TPropertyAsked AskWindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    return AskProperty(c, w, property, XCB_ATOM_WINDOW, 1);
+}
+
+std::optional<xcb_window_t> WindowProperty(TPropertyAsked& asked)
+{
+    const auto reply = asked.Take();
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
         return std::nullopt;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -71,10 +126,15 @@ std::optional<xcb_window_t> WindowProperty(xcb_connection_t* c, xcb_window_t w, 
 bool ExtentsPromised(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check, xcb_atom_t supported,
                      xcb_atom_t extents)
 {
-    const auto manager = WindowProperty(c, root, check);
-    if (!manager || WindowProperty(c, *manager, check) != manager)
+    TPropertyAsked managerAsked = AskWindowProperty(c, root, check);
+    TPropertyAsked supportedAsked = AskAtomList(c, root, supported);
+    const auto manager = WindowProperty(managerAsked);
+    if (!manager)
         return false;
-    const std::vector<xcb_atom_t> atoms = AtomList(c, root, supported);
+    TPropertyAsked checkAsked = AskWindowProperty(c, *manager, check);
+    if (WindowProperty(checkAsked) != manager)
+        return false;
+    const std::vector<xcb_atom_t> atoms = AtomList(supportedAsked);
     return std::find(atoms.begin(), atoms.end(), extents) != atoms.end();
 }
 
@@ -88,16 +148,22 @@ struct TTree
     QRect frame;
 };
 
+using TTreeAsked = TAsked<xcb_query_tree_reply_t, xcb_query_tree_cookie_t>;
+
+TTreeAsked AskTree(xcb_connection_t* c, xcb_window_t w)
+{
+    return {c, xcb_query_tree(c, w), &xcb_query_tree_reply};
+}
+
 // Each ancestor is handed to watch before its geometry is read, so that a change after the
-// reading is told by an event.
+// reading is told by an event. asked is the client's own tree, asked for already.
 template <class Watch>
-std::optional<TTree> TreeOf(xcb_connection_t* c, xcb_window_t client, Watch watch)
+std::optional<TTree> TreeOf(xcb_connection_t* c, xcb_window_t client, TTreeAsked& asked,
+                            Watch watch)
 {
     TTree tree;
     xcb_window_t top = client;
-    for (;;) {
-        const Reply<xcb_query_tree_reply_t> reply(
-            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+    for (Reply<xcb_query_tree_reply_t> reply = asked.Take();; reply = AskTree(c, top).Take()) {
         if (!reply)
             return std::nullopt;
         tree.root = reply->root;
@@ -106,17 +172,21 @@ std::optional<TTree> TreeOf(xcb_connection_t* c, xcb_window_t client, Watch watc
         top = reply->parent;
         watch(top);
     }
-    const Reply<xcb_get_geometry_reply_t> inner(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr));
-    const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, client, tree.root, 0, 0), nullptr));
+    using TGeometryAsked = TAsked<xcb_get_geometry_reply_t, xcb_get_geometry_cookie_t>;
+    TGeometryAsked innerAsked(c, xcb_get_geometry(c, client), &xcb_get_geometry_reply);
+    TAsked atAsked(c, xcb_translate_coordinates(c, client, tree.root, 0, 0),
+                   &xcb_translate_coordinates_reply);
+    std::optional<TGeometryAsked> outerAsked;
+    if (top != client)
+        outerAsked.emplace(c, xcb_get_geometry(c, top), &xcb_get_geometry_reply);
+    const auto inner = innerAsked.Take();
+    const auto at = atAsked.Take();
     if (!inner || !at)
         return std::nullopt;
     tree.client = QRect(at->dst_x, at->dst_y, inner->width, inner->height);
-    if (top == client)
+    if (!outerAsked)
         return tree;
-    const Reply<xcb_get_geometry_reply_t> outer(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    const auto outer = outerAsked->Take();
     if (!outer)
         return std::nullopt;
     const int border = 2 * outer->border_width;
@@ -146,11 +216,14 @@ std::optional<int> ShadowBeyond(const TTree& tree, QPoint asked)
     return beyond.x();
 }
 
-std::optional<TNormalHints> NormalHints(xcb_connection_t* c, xcb_window_t w)
+TPropertyAsked AskNormalHints(xcb_connection_t* c, xcb_window_t w)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
-        nullptr));
+    return AskProperty(c, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+}
+
+std::optional<TNormalHints> NormalHints(TPropertyAsked& asked)
+{
+    const auto reply = asked.Take();
     TNormalHints hints;
     if (!reply || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) < int(sizeof hints))
@@ -206,13 +279,15 @@ TFrameFit::TFrameFit(QWidget& window, QSize outer) : m_window(window), m_outer(o
     // On a scaled screen Qt publishes a base size of -1 device-independent pixel, which fluxbox
     // reads as unsigned and so sizes the window to 65534 pixels.
     window.windowHandle()->setBaseSize(QSize(0, 0));
-    m_atoms = {Atom(m_connection, "_NET_FRAME_EXTENTS"),
-               Atom(m_connection, "_NET_WM_STATE"),
-               Atom(m_connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-               Atom(m_connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
-               Atom(m_connection, "_NET_WM_STATE_FULLSCREEN"),
-               Atom(m_connection, "_NET_SUPPORTED"),
-               Atom(m_connection, "_NET_SUPPORTING_WM_CHECK")};
+    // Asked for at once, the root and the atoms take one round trip.
+    TTreeAsked treeAsked = AskTree(m_connection, m_windowId);
+    const auto atoms =
+        Atoms(m_connection, {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                             "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
+                             "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"});
+    m_atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6]};
+    if (const auto tree = treeAsked.Take())
+        m_root = tree->root;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -246,11 +321,8 @@ bool TFrameFit::nativeEventFilter(const QByteArray& eventType, void* message, qi
             break;
         // Framed by now, if at all.
         m_mapped = true;
-        if (const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
-                m_connection, xcb_query_tree(m_connection, m_windowId), nullptr));
-            tree)
-            m_extentsPromised = ExtentsPromised(m_connection, tree->root, m_atoms.check,
-                                                m_atoms.supported, m_atoms.extents);
+        m_extentsPromised = ExtentsPromised(m_connection, m_root, m_atoms.check, m_atoms.supported,
+                                            m_atoms.extents);
         Follow();
         break;
     case XCB_UNMAP_NOTIFY:
@@ -280,14 +352,19 @@ void TFrameFit::Follow()
 {
     if (m_done || !m_mapped)
         return;
+    // What the client alone tells is asked for at once.
+    TPropertyAsked stateAsked = AskAtomList(m_connection, m_windowId, m_atoms.state);
+    TPropertyAsked extentsAsked = AskFrameExtents(m_connection, m_windowId, m_atoms.extents);
+    TPropertyAsked hintsAsked = AskNormalHints(m_connection, m_windowId);
+    TTreeAsked treeAsked = AskTree(m_connection, m_windowId);
     // Maximised or full screen, the size is the manager's.
-    for (const xcb_atom_t state : AtomList(m_connection, m_windowId, m_atoms.state))
+    for (const xcb_atom_t state : AtomList(stateAsked))
         if (state == m_atoms.maximizedVert || state == m_atoms.maximizedHorz ||
             state == m_atoms.fullScreen) {
             Done();
             return;
         }
-    const auto tree = TreeOf(m_connection, m_windowId, [&](xcb_window_t ancestor) {
+    const auto tree = TreeOf(m_connection, m_windowId, treeAsked, [&](xcb_window_t ancestor) {
         if (std::find(m_watched.begin(), m_watched.end(), ancestor) != m_watched.end())
             return;
         m_watched.push_back(ancestor);
@@ -296,14 +373,14 @@ void TFrameFit::Follow()
     });
     if (!tree)
         return; // the window is going, or being framed anew: an event follows
-    const auto extents = FrameExtents(m_connection, m_windowId, m_atoms.extents);
+    const auto extents = FrameExtents(extentsAsked);
     const bool framed = tree->frameWindow != XCB_WINDOW_NONE;
     if (!framed && !extents) {
         if (!m_extentsPromised)
             Done(); // no manager frames the window
         return;
     }
-    const auto hints = NormalHints(m_connection, m_windowId);
+    const auto hints = NormalHints(hintsAsked);
 
     // The frame that the manager draws. Extents that are less than its frame window holds leave
     // out what is not drawn already; extents that cover it whole, and the frame window where

@@ -68,6 +68,7 @@ private:
     QSize m_outer;
     xcb_connection_t* m_connection = nullptr;
     unsigned m_windowId = 0;
+    unsigned m_root = 0;
     TAtoms m_atoms{};
     std::vector<unsigned> m_watched; // the client's ancestors, whose changes are listened to
     bool m_mapped = false;
