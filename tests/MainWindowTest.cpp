@@ -1,7 +1,9 @@
 #include "tests/support/MainWindow.h"
 #include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/Bitmap.h"
+#include "winlib/platform/Platform.h"
 #include "winlib/qt/ControlBridge.h"
+#include "winlib/qt/GraphicBridge.h"
 
 #include <QApplication>
 #include <QImage>
@@ -149,6 +151,48 @@ TEST_F(MainWindowTest, ThePictureShowsOpaqueOnTargetsWithAndWithoutAlpha)
                 wrong += shown.pixel(x, y) != (0xFF000000 | portrait.At(x, y));
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// Pixels read in place are painted where they lie, whichever way up their rows are, onto targets
+// that ignore the unused byte and those that do not: the same picture at the same place.
+TEST(PaintPixelsTest, RowsTopFirstAndBottomFirstPaintTheSamePicture)
+{
+    constexpr int width = 3, height = 2, left = 4, top = 5;
+    const std::uint32_t picture[height][width] = {{0x010203, 0x040506, 0x070809},
+                                                  {0x0A0B0C, 0x0D0E0F, 0x101112}};
+    std::vector<std::uint32_t> topFirst, bottomFirst;
+    for (int y = 0; y < height; ++y)
+        topFirst.insert(topFirst.end(), picture[y], picture[y] + width);
+    for (int y = height - 1; y >= 0; --y)
+        bottomFirst.insert(bottomFirst.end(), picture[y], picture[y] + width);
+    const std::ptrdiff_t rowBytes = width * 4;
+    const auto* lastRow = reinterpret_cast<const std::uint8_t*>(&bottomFirst[width * (height - 1)]);
+    const struct
+    {
+        const char* Name;
+        const std::uint8_t* Bits; // the top row
+        std::ptrdiff_t Stride;
+    } layouts[] = {
+        {"top row first", reinterpret_cast<const std::uint8_t*>(topFirst.data()), rowBytes},
+        {"bottom row first", lastRow, -rowBytes}};
+    for (const auto& layout : layouts)
+        for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+            SCOPED_TRACE(std::string(layout.Name) + ", format " + std::to_string(format));
+            QImage target(left + width + 1, top + height + 1, format);
+            target.fill(Qt::black);
+            std::unique_ptr<winlib::TPixelStore> store;
+            {
+                winlib::TPainter painter(&target);
+                winlib::PaintPixels(painter, {layout.Bits, layout.Stride, width, height, store},
+                                    left, top, width, height);
+            }
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    EXPECT_EQ(target.pixel(left + x, top + y), 0xFF000000 | picture[y][x])
+                        << x << ", " << y;
+            EXPECT_EQ(target.pixel(left - 1, top), 0xFF000000); // nothing beside the place
+            EXPECT_EQ(target.pixel(left, top + height), 0xFF000000);
+        }
 }
 
 TEST_F(MainWindowTest, FocusGoesToZmensiWhenTheWindowBecomesActiveAndTabMovesOn)
