@@ -11,7 +11,8 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle("bare");
     using namespace reference::layout;
-    window.resize(kWindow.width, kWindow.height);
+    // Where pixarta's window stands, so that both are under the pointer or neither is.
+    window.setGeometry(kWindow.x, kWindow.y, kWindow.width, kWindow.height);
     QPushButton button("Button", &window);
     button.setGeometry(kZmensi.x, kZmensi.y, kZmensi.width, kZmensi.height);
     window.show();

@@ -193,7 +193,7 @@ void PrintRow(const char* what, double pixarta, double bare, const char* target,
 
 int main(int argc, char** argv)
 {
-    int count = 15;
+    int count = 100;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -212,10 +212,16 @@ int main(int argc, char** argv)
         Observer observer(server);
 
         Program pixarta{"pixarta", paths[0], PictureProbes(picture), {}};
-        // The button's face and the window's background, as the settled reference shows them.
+        // The button's face and the window's background, as the settled reference shows them; as
+        // many points as the portrait's, since each read of one is a round trip to the server.
         Program bare{"bare Qt window",
                      paths[1],
-                     observer.Settled(paths[1], {{45, 36, 0}, {300, 300, 0}}),
+                     observer.Settled(paths[1], {{45, 36, 0},
+                                                 {20, 30, 0},
+                                                 {300, 300, 0},
+                                                 {150, 400, 0},
+                                                 {500, 100, 0},
+                                                 {580, 520, 0}}),
                      {}};
 
         // Warm-up: the first start of either fills the caches of the file system and fontconfig.
