@@ -84,13 +84,8 @@ bool UnshareBitmap(HBITMAP bitmap)
     std::unique_ptr<TPixelStore> store = NewPixels(bitmap->Width, bitmap->Height);
     if (!store)
         return false;
-    // An upright copy with the unused byte set, so that no target takes it for transparency.
-    const PixelView from = ViewOf(bitmap);
-    for (int y = 0; y < bitmap->Height; ++y) {
-        auto* to = reinterpret_cast<std::uint32_t*>(store->Bits + y * store->Stride);
-        for (int x = 0; x < bitmap->Width; ++x)
-            to[x] = LoadPixel(from, x, y) | 0xFF000000;
-    }
+    CopyUpright(bitmap->Bits, bitmap->Stride, bitmap->Width, bitmap->Height, store->Bits,
+                store->Stride);
     SetBits(*bitmap, store->Bits, store->Stride);
     bitmap->Shared = false;
     bitmap->Store = std::move(store);

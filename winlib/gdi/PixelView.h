@@ -67,6 +67,20 @@ inline std::uint32_t ToPixel(std::uint32_t c)
     return 0xFF000000 | __builtin_bswap32(c) >> 8;
 }
 
+// Copies width × height pixels whose rows lie stride apart from the top row (negative for
+// bottom-up ones) to rows that lie toStride apart, top row first, with the unused byte set, so
+// that no target takes it for transparency.
+inline void CopyUpright(const std::uint8_t* top, std::ptrdiff_t stride, int width, int height,
+                        std::uint8_t* to, std::ptrdiff_t toStride)
+{
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = top + y * stride;
+        auto* row = reinterpret_cast<std::uint32_t*>(to + y * toStride);
+        for (int x = 0; x < width; ++x)
+            row[x] = LoadPixel(from + static_cast<std::ptrdiff_t>(x) * 4) | 0xFF000000;
+    }
+}
+
 // The colour at (x, y), 0x00BBGGRR; outside: the invalid colour.
 inline std::uint32_t ReadPixel(const PixelView& v, int x, int y)
 {

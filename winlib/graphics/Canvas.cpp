@@ -1,24 +1,11 @@
 #include "winlib/graphics/Canvas.h"
 #include "winlib/gdi/GdiObjects.h"
 #include "winlib/graphics/Bitmap.h"
-#include "winlib/platform/Platform.h"
 #include "winlib/sysutils/Exceptions.h"
-
-#include <optional>
 
 using namespace winlib;
 
-// While the canvas holds a device context: the wait for the event loop to go idle, which gives
-// it back.
-struct TCanvas::TIdleRelease
-{
-    std::optional<TIdleWatch> Watch;
-};
-
-TCanvas::TCanvas(TBitmap& bitmap)
-    : m_bitmap(bitmap), m_idleRelease(std::make_unique<TIdleRelease>())
-{
-}
+TCanvas::TCanvas(TBitmap& bitmap) : m_bitmap(bitmap) {}
 
 TCanvas::~TCanvas()
 {
@@ -76,9 +63,8 @@ void TCanvas::Keep(TDCHandle handle, bool changeTold)
     m_reading = ViewOf(bitmap);
     m_writing = bitmap && !bitmap->Shared && m_changeTold ? m_reading : PixelView{};
 
-    std::optional<TIdleWatch>& idle = m_idleRelease->Watch;
-    if (m_handle && !idle)
-        idle.emplace([this] { FreeHandle(); });
-    else if (!m_handle && idle)
-        idle.reset();
+    if (m_handle && !m_idleRelease)
+        m_idleRelease.emplace([this] { FreeHandle(); });
+    else if (!m_handle && m_idleRelease)
+        m_idleRelease.reset();
 }

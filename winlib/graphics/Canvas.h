@@ -3,10 +3,11 @@
 #include "winlib/gdi/Gdi.h"
 #include "winlib/gdi/PixelView.h"
 #include "winlib/graphics/Color.h"
+#include "winlib/platform/Platform.h"
 #include "winlib/sysutils/Object.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 
 class TBitmap;
 
@@ -46,8 +47,6 @@ public:
     void FreeHandle();
 
 private:
-    struct TIdleRelease; // Canvas.cpp
-
     HDC Handle()
     {
         if (!m_handle)
@@ -69,5 +68,7 @@ private:
     winlib::PixelView m_writing;
     TColor m_brushColor = clWhite; // solid; nothing changes it
     bool m_changeTold = false;
-    std::unique_ptr<TIdleRelease> m_idleRelease;
+    // While the canvas holds a device context: the wait for the event loop to go idle, which
+    // gives it back.
+    std::optional<winlib::TIdleWatch> m_idleRelease;
 };

@@ -99,12 +99,8 @@ void PaintPixels(TPainter& painter, const TPaintedPixels& pixels, int left, int 
     // one copy serves every paint.
     if (!pixels.Store) {
         QImage copy(pixels.Width, pixels.Height, QImage::Format_RGB32);
-        for (int y = 0; y < pixels.Height; ++y) {
-            const std::uint8_t* from = pixels.Bits + y * pixels.Stride;
-            auto* to = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
-            for (int x = 0; x < pixels.Width; ++x)
-                to[x] = LoadPixel(from + static_cast<std::ptrdiff_t>(x) * 4) | 0xFF000000;
-        }
+        CopyUpright(pixels.Bits, pixels.Stride, pixels.Width, pixels.Height, copy.bits(),
+                    copy.bytesPerLine());
         pixels.Store = std::make_unique<TQtPixelStore>(std::move(copy));
     }
     painter.drawImage(target, static_cast<const TQtPixelStore&>(*pixels.Store).Image);

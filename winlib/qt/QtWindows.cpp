@@ -15,6 +15,15 @@ namespace winlib {
 
 namespace {
 
+// A widget of the kind, with the factory that presents its kind to assistive technology installed
+// before the first one exists, which assistive technology may be told of as soon as it is made.
+template <class TWidget, QAccessible::InterfaceFactory Factory>
+std::unique_ptr<QWidget> NewAccessibleWidget(TWindowEvents& events)
+{
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(Factory), true);
+    return std::make_unique<TWidget>(events);
+}
+
 // The form's top-level window; it tells the form what the window system does to it.
 class TFormWidget : public QWidget
 {
@@ -49,19 +58,13 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object)
     return widget ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
 }
 
-// The factory goes in before the first form's window exists, which assistive technology may be
-// told of as soon as it is made.
-std::unique_ptr<QWidget> NewFormWidget(TWindowEvents& events)
-{
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&FormAccessibleFactory), true);
-    return std::make_unique<TFormWidget>(events);
-}
-
 class TQtFormWindow : public TQtWindow<TFormWindow>
 {
 public:
-    explicit TQtFormWindow(TWindowEvents& events) : TQtWindow(NewFormWidget(events)) {}
+    explicit TQtFormWindow(TWindowEvents& events)
+        : TQtWindow(NewAccessibleWidget<TFormWidget, &FormAccessibleFactory>(events))
+    {
+    }
 
     // Taken when the window is shown.
     void SetBounds(int left, int top, int width, int height) override
@@ -272,19 +275,13 @@ QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object)
     return nullptr;
 }
 
-// The factory goes in before the first panel's widget exists, which assistive technology may be
-// told of as soon as it is made.
-std::unique_ptr<QWidget> NewImageWidget(TWindowEvents& events)
-{
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&ImageAccessibleFactory), true);
-    return std::make_unique<ImageWidget>(events);
-}
-
 class TQtImageWindow : public TQtWindow<TImageWindow>
 {
 public:
-    explicit TQtImageWindow(TWindowEvents& events) : TQtWindow(NewImageWidget(events)) {}
+    explicit TQtImageWindow(TWindowEvents& events)
+        : TQtWindow(NewAccessibleWidget<ImageWidget, &ImageAccessibleFactory>(events))
+    {
+    }
 
     void PictureChanged() override { static_cast<ImageWidget*>(Widget())->PictureChanged(); }
 };
