@@ -92,7 +92,7 @@ public:
                                        0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr))
     {
     }
-    ~TWin32FormWindow()
+    ~TWin32FormWindow() override
     {
         DeleteObject(m_brush);
         DeleteObject(m_font);
