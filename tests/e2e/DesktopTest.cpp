@@ -131,19 +131,28 @@ TEST_P(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
         GetParam() == TwoStepManager::Order::ExtentsAfterResize ? TwoStepManager::kUndrawn : 0;
     const Rect frameWindow{kWindow.x - u, kWindow.y - u, kWindow.width + 2 * u,
                            kWindow.height + 2 * u};
+    constexpr TwoStepManager::Margins m = TwoStepManager::kFinal;
+    const Rect client{kWindow.x + m.left, kWindow.y + m.top, kWindow.width - m.left - m.right,
+                      kWindow.height - m.top - m.bottom};
+    const bool published = GetParam() != TwoStepManager::Order::FrameAfterClient;
     const auto fitted = [&] {
-        return x.TopLevelRect(app.Win()) == frameWindow && app.Frame() == kWindow;
+        return x.TopLevelRect(app.Win()) == frameWindow && app.Client() == client &&
+               (!published || app.Frame() == kWindow);
     };
     WaitUntil(fitted, kPatience);
     EXPECT_EQ(x.TopLevelRect(app.Win()), frameWindow) << "the frame window";
-    EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow) << "from the client and _NET_FRAME_EXTENTS";
+    EXPECT_EQ(app.Client(), client) << "the client";
+    if (published)
+        EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow)
+            << "from the client and _NET_FRAME_EXTENTS";
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, UnderManagerFramingInTwoSteps,
                          testing::Values(TwoStepManager::Order::FrameThenExtents,
                                          TwoStepManager::Order::ExtentsThenFrame,
-                                         TwoStepManager::Order::ExtentsAfterResize),
+                                         TwoStepManager::Order::ExtentsAfterResize,
+                                         TwoStepManager::Order::FrameAfterClient),
                          [](const auto& info) { return testing::PrintToString(info.param); });
 
 // Weston, with its X11 backend on a test's Xvfb: the compositor's output is read back there and

@@ -7,7 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace e2e {
 
@@ -26,7 +28,8 @@ TwoStepManager::TwoStepManager(const XServer& server, Order order)
         XChangeProperty(d, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&check), 1);
     XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&extents), 1);
+                    reinterpret_cast<unsigned char*>(&extents),
+                    order == Order::FrameAfterClient ? 0 : 1);
     XSync(d, False);
     if (pipe2(m_stop, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -50,13 +53,16 @@ void TwoStepManager::Run(Order order)
     const Atom extentsAtom = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     const Atom wmState = XInternAtom(d, "WM_STATE", False);
     const bool bordered = order == Order::ExtentsAfterResize;
+    const bool frameAfter = order == Order::FrameAfterClient;
     constexpr int u = kUndrawn;
     constexpr Margins kBordered{kFinal.left + u, kFinal.right + u, kFinal.top + u,
                                 kFinal.bottom + u};
     Window client = 0, frame = 0;
     int x = 0, y = 0, width = 0, height = 0;
-    Margins m = bordered ? kBordered : kUnfinished; // what the frame window holds around the client
+    // What the frame window holds around the client.
+    Margins m = bordered ? kBordered : frameAfter ? kFinal : kUnfinished;
     bool resizeHandled = false; // ExtentsAfterResize: a ping has followed the first size granted
+    std::deque<std::pair<int, int>> granted; // FrameAfterClient: the sizes whose pings are out
     const auto publish = [&](const Margins& e) {
         long extents[] = {e.left, e.right, e.top, e.bottom};
         XChangeProperty(d, client, extentsAtom, XA_CARDINAL, 32, PropModeReplace,
@@ -110,14 +116,23 @@ void TwoStepManager::Run(Order order)
                 publish(kUnfinished);
             XMapWindow(d, client);
             XMapWindow(d, frame);
-            if (!bordered)
+            if (!bordered && !frameAfter)
                 sendPing();
         } else if (e.type == MapRequest) {
             XMapWindow(d, e.xmaprequest.window);
         } else if (e.type == ClientMessage && e.xclient.message_type == protocols &&
                    Atom(e.xclient.data.l[0]) == ping && frame) {
             // The pong: the program has handled the map, or the size granted.
-            if (bordered) {
+            if (frameAfter) {
+                // The frame fitted to the size that this ping followed: the client may have another
+                // by now.
+                if (!granted.empty()) {
+                    const auto [w, h] = granted.front();
+                    granted.pop_front();
+                    XResizeWindow(d, frame, unsigned(w + m.left + m.right),
+                                  unsigned(h + m.top + m.bottom));
+                }
+            } else if (bordered) {
                 publish(kFinal);
             } else {
                 m = kFinal;
@@ -130,6 +145,13 @@ void TwoStepManager::Run(Order order)
                 width = e.xconfigurerequest.width;
             if (e.xconfigurerequest.value_mask & CWHeight)
                 height = e.xconfigurerequest.height;
+            if (frameAfter) {
+                XResizeWindow(d, client, unsigned(width), unsigned(height));
+                granted.push_back({width, height});
+                sendPing();
+                XFlush(d);
+                continue;
+            }
             place();
             if (bordered && !resizeHandled) {
                 resizeHandled = true;

@@ -15,8 +15,11 @@ namespace e2e {
 // (ExtentsThenFrame). Or it maps the client in its final frame window, which holds an undrawn
 // border around the frame it draws, the drawn frame's corner where the window asked, with the
 // unfinished extents; once the program has handled the size that it asked for then, the extents
-// change to the final ones, and nothing else does (ExtentsAfterResize). Every size the client asks
-// for is granted.
+// change to the final ones, and nothing else does (ExtentsAfterResize). Or, as weston's X11
+// manager does, it publishes no extents and does not say it supports them, maps the client in its
+// final frame, and grants each size the client asks for to the client at once but fits the frame
+// window around it only once the program has handled that (FrameAfterClient). Every size the client
+// asks for is granted.
 class TwoStepManager
 {
 public:
@@ -33,6 +36,7 @@ public:
         FrameThenExtents,
         ExtentsThenFrame,
         ExtentsAfterResize,
+        FrameAfterClient,
     };
 
     TwoStepManager(const XServer& server, Order order); // managing when this returns
@@ -51,9 +55,10 @@ private:
 inline void PrintTo(TwoStepManager::Order order, std::ostream* out)
 {
     using enum TwoStepManager::Order;
-    *out << (order == FrameThenExtents   ? "FrameThenExtents"
-             : order == ExtentsThenFrame ? "ExtentsThenFrame"
-                                         : "ExtentsAfterResize");
+    *out << (order == FrameThenExtents     ? "FrameThenExtents"
+             : order == ExtentsThenFrame   ? "ExtentsThenFrame"
+             : order == ExtentsAfterResize ? "ExtentsAfterResize"
+                                           : "FrameAfterClient");
 }
 
 } // namespace e2e

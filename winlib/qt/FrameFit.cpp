@@ -392,7 +392,15 @@ void TFrameFit::Follow()
             m_frameId = tree->frameWindow;
             m_frameFirstAt = tree->frame.topLeft();
             m_shadow.reset();
+        } else if (tree->client.size() != m_lastClientSize &&
+                   tree->frame.size() == m_lastFrameSize) {
+            // A client of a new size in a frame window that has kept its own: the manager has yet
+            // to fit its frame (weston does when it next draws), and an event tells when it has.
+            // What the frame window holds around the client means nothing until then.
+            return;
         }
+        m_lastClientSize = tree->client.size();
+        m_lastFrameSize = tree->frame.size();
         const QMargins around = AroundClient(*tree);
         if (!extents || *extents == around) {
             if (const auto asked = AskedCorner(hints); !asked)

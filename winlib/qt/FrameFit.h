@@ -27,7 +27,9 @@ using TNormalHints = std::array<std::int32_t, 18>; // WM_NORMAL_HINTS, as ICCCM 
 // frame window leave out what the manager does not draw. Extents that equal it, or the frame
 // window where there are none, may hold a shadow (weston's): what the frame window holds beyond
 // the corner where the manager put the frame at the asked position, the same all round. That is
-// known once the manager has placed the frame window, and not fitted to before.
+// known once the manager has placed the frame window, and not fitted to before. Nor is a client
+// that has a new size in a frame window that has kept its own: weston fits its frame to the client
+// only when it next draws.
 // Managers do all this in any order: fluxbox on a busy machine maps the window before it publishes
 // its extents, while its frame is still being built; weston places its frame window only after
 // mapping the client, and publishes extents that hold its shadow.
@@ -75,6 +77,8 @@ private:
     bool m_extentsPromised = false; // the manager lists _NET_FRAME_EXTENTS as supported
     unsigned m_frameId = 0;         // the frame window last seen around the client
     std::optional<QPoint> m_frameFirstAt;
+    QSize m_lastClientSize; // the client and its frame window when the frame was last looked at
+    QSize m_lastFrameSize;
     std::optional<int> m_shadow;  // known once the manager has placed the frame window
     std::optional<QSize> m_asked; // the client size last asked for
     bool m_done = false;
