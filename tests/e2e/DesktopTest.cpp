@@ -142,9 +142,10 @@ TEST_P(UnderManagerFramingInTwoSteps, WindowTakesItsPlaceAndSizeInTheFinalFrame)
     WaitUntil(fitted, kPatience);
     EXPECT_EQ(x.TopLevelRect(app.Win()), frameWindow) << "the frame window";
     EXPECT_EQ(app.Client(), client) << "the client";
-    if (published)
+    if (published) {
         EXPECT_EQ(app.Frame().value_or(Rect{}), kWindow)
             << "from the client and _NET_FRAME_EXTENTS";
+    }
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
