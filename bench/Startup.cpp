@@ -240,7 +240,7 @@ int main(int argc, char** argv)
                 p->starts.push_back(*start);
             }
 
-        auto median = [](const Program& p, double Start::*field) {
+        auto median = [](const Program& p, auto field) {
             std::vector<double> values;
             for (const auto& s : p.starts)
                 values.push_back(s.*field);

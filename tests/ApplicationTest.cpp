@@ -312,8 +312,8 @@ TEST_P(ShowCommandTest, OpensTheWindowAsTheLauncherAsks)
             seen = WidgetOf(*Form1)->windowState();
             shown = Form1->Visible();
             activating = !WidgetOf(*Form1)->testAttribute(Qt::WA_ShowWithoutActivating);
-            QMetaObject::invokeMethod(
-                qApp, [] { Form1->Close(); }, Qt::QueuedConnection);
+            const auto close = [] { Form1->Close(); };
+            QMetaObject::invokeMethod(qApp, close, Qt::QueuedConnection);
         });
     char commandLine[] = "";
     EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, command), 0);

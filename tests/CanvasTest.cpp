@@ -193,6 +193,8 @@ struct TInPlaceWriteCase
     TColor Drawn;
 };
 
+constexpr TRect kSquare{100, 200, 150, 250}; // its last pixel at (149, 249)
+
 void PrintTo(const TInPlaceWriteCase& c, std::ostream* out)
 {
     *out << c.Name;
@@ -233,11 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasInPlaceTest,
     testing::Values(TInPlaceWriteCase{"Pixel", [](TCanvas& c) { c.SetPixels(10, 20, 0x123456); },
                                       10, 20, 0x123456},
-                    TInPlaceWriteCase{"Fill",
-                                      [](TCanvas& c) {
-                                          c.FillRect(TRect{100, 200, 150, 250});
-                                      },
-                                      149, 249, clWhite}),
+                    TInPlaceWriteCase{"Fill", [](TCanvas& c) { c.FillRect(kSquare); }, 149, 249,
+                                      clWhite}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 namespace {
