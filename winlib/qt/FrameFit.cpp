@@ -79,6 +79,16 @@ TPropertyAsked AskProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prope
     return {c, xcb_get_property(c, 0, w, property, type, 0, length), &xcb_get_property_reply};
 }
 
+// A property's 32-bit values; none where it is missing or of another format.
+std::vector<std::uint32_t> Values32(TPropertyAsked& asked)
+{
+    const auto reply = asked.Take();
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
 // _NET_FRAME_EXTENTS as the window manager published it: left, right, top, bottom.
 TPropertyAsked AskFrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents)
 {
@@ -87,10 +97,9 @@ TPropertyAsked AskFrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t e
 
 std::optional<QMargins> FrameExtents(TPropertyAsked& asked)
 {
-    const auto reply = asked.Take();
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    const std::vector<std::uint32_t> v = Values32(asked);
+    if (v.size() != 4)
         return std::nullopt;
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
@@ -101,11 +110,7 @@ TPropertyAsked AskAtomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prope
 
 std::vector<xcb_atom_t> AtomList(TPropertyAsked& asked)
 {
-    const auto reply = asked.Take();
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
+    return Values32(asked);
 }
 
 TPropertyAsked AskWindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
@@ -115,10 +120,10 @@ TPropertyAsked AskWindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t
 
 std::optional<xcb_window_t> WindowProperty(TPropertyAsked& asked)
 {
-    const auto reply = asked.Take();
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+    const std::vector<std::uint32_t> v = Values32(asked);
+    if (v.size() != 1)
         return std::nullopt;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    return v[0];
 }
 
 // Whether a live EWMH window manager says that it publishes _NET_FRAME_EXTENTS. A manager that
@@ -223,12 +228,12 @@ TPropertyAsked AskNormalHints(xcb_connection_t* c, xcb_window_t w)
 
 std::optional<TNormalHints> NormalHints(TPropertyAsked& asked)
 {
-    const auto reply = asked.Take();
+    const std::vector<std::uint32_t> v = Values32(asked);
     TNormalHints hints;
-    if (!reply || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) < int(sizeof hints))
+    if (v.size() < hints.size())
         return std::nullopt;
-    std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    std::transform(v.begin(), v.begin() + hints.size(), hints.begin(),
+                   [](std::uint32_t value) { return static_cast<std::int32_t>(value); });
     return hints;
 }
 
