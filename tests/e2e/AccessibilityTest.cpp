@@ -404,12 +404,12 @@ TEST_F(AtSpi, FilterPressedThroughItsActionFillsTheResultPanelAndTellsItOnce)
 
     EXPECT_EQ(AwaitChanges(events, panel.get(), 0), 0) << "a change told before any command";
     RandomDraws draws;
-    const Picture first = ExpectedFilter(Portrait(), kImage2.width, kImage2.height, draws);
+    const Picture first = FilteredResultPanel(draws);
     EXPECT_TRUE(
         NoDifference(a.App().AwaitShown(kImage2, first, [&] { Accessible::Press(filter.get()); })));
     EXPECT_EQ(AwaitChanges(events, panel.get(), 1), 1) << "change events of the result panel";
 
-    const Picture second = ExpectedFilter(Portrait(), kImage2.width, kImage2.height, draws);
+    const Picture second = FilteredResultPanel(draws);
     EXPECT_TRUE(NoDifference(
         a.App().AwaitShown(kImage2, second, [&] { Accessible::Press(filter.get()); })));
     EXPECT_EQ(AwaitChanges(events, panel.get(), 2), 2) << "change events of the result panel";
@@ -449,9 +449,7 @@ TEST_F(AtSpi, EnterKeypadEnterAndSpacePressTheFocusedButton)
     RandomDraws draws;
     int n = 0;
     for (const Step& step : steps) {
-        const Picture expected =
-            step.filter ? ExpectedFilter(Portrait(), kImage2.width, kImage2.height, draws)
-                        : ExpectedShrink(Portrait(), kImage2.width, kImage2.height);
+        const Picture expected = step.filter ? FilteredResultPanel(draws) : ShrunkResultPanel();
         // The steps build on each other: after a wrong one the rest would say nothing.
         ASSERT_TRUE(NoDifference(a.App().AwaitShown(kImage2, expected, [&] {
             for (const unsigned long key : step.keys)

@@ -39,12 +39,6 @@ testing::AssertionResult Near(const Rect& actual, const Rect& expected, int widt
            << width << ", " << height << ")";
 }
 
-const Picture& Shrunk()
-{
-    static const Picture p = ExpectedShrink(Portrait(), kImage2.width, kImage2.height);
-    return p;
-}
-
 struct Desktop
 {
     const char* name;
@@ -101,8 +95,9 @@ TEST_P(OnX11, TakesItsPlaceShowsThePanelsExactlyAndClosesWithStatusZero)
     }
 
     EXPECT_TRUE(SamePicture(app.CaptureInClient(kImage1), Enlarged(Portrait(), s.scale)));
-    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] { app.Click(kZmensi); })))
-        << "after Zmenši";
+    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, ShrunkResultPanel(), [&] {
+        app.Click(kZmensi);
+    }))) << "after Zmenši";
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
@@ -209,8 +204,9 @@ TEST_F(OnWeston, XwaylandWindowTakesItsPlaceShowsThePanelsAndClosesWithStatusZer
     WaitUntil([&] { return (outer = drawn()) == kWindow; }, kPatience);
     EXPECT_EQ(outer, kWindow) << "the frame weston draws";
 
-    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, Shrunk(), [&] { app.Click(kZmensi); })))
-        << "after Zmenši";
+    EXPECT_TRUE(NoDifference(app.AwaitShown(kImage2, ShrunkResultPanel(), [&] {
+        app.Click(kZmensi);
+    }))) << "after Zmenši";
     EXPECT_EQ(DescribeStatus(app.Close()), "exit code 0");
 }
 
@@ -252,7 +248,10 @@ TEST_F(OnWeston, NativeWindowHasItsOuterSizeShowsThePanelsAndClosesWithStatusZer
     m_screen.Click(at(kZmensi).CenterX(), at(kZmensi).CenterY());
     std::string difference;
     WaitUntil(
-        [&] { return (difference = Difference(m_screen.Capture(at(kImage2)), Shrunk())).empty(); },
+        [&] {
+            return (difference = Difference(m_screen.Capture(at(kImage2)), ShrunkResultPanel()))
+                .empty();
+        },
         kPatience);
     EXPECT_TRUE(NoDifference(difference)) << "after Zmenši";
 

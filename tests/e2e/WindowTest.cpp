@@ -21,9 +21,6 @@ namespace {
 using namespace layout;
 using namespace reference;
 
-constexpr int kPanelWidth = kImage2.width;
-constexpr int kPanelHeight = kImage2.height;
-
 // The anchors of the rules, so that a slip in this file's own model cannot pass for a fault
 // of the program (or hide one).
 TEST(ExpectedPictures, AnchorOnTheFixedPoints)
@@ -37,8 +34,8 @@ TEST(ExpectedPictures, AnchorOnTheFixedPoints)
     ASSERT_EQ(Portrait().width, 289);
     ASSERT_EQ(Portrait().height, 449);
     RandomDraws fresh;
-    const Picture filtered = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, fresh);
-    const Picture shrunk = ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight);
+    const Picture filtered = FilteredResultPanel(fresh);
+    const Picture& shrunk = ShrunkResultPanel();
     struct Anchor
     {
         const Picture& result;
@@ -67,8 +64,7 @@ constexpr Command kScatter{"Filter", kFilter};
 // What the result panel shows after the command; "Filter" draws on, as the program does.
 Picture ResultOf(const Command& command, RandomDraws& draws)
 {
-    return command.button == kZmensi ? ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight)
-                                     : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+    return command.button == kZmensi ? ShrunkResultPanel() : FilteredResultPanel(draws);
 }
 
 class Session : public testing::Test
@@ -119,7 +115,7 @@ TEST_F(WithoutWindowManager, OpensAtItsPlaceWithThePictureAndAnEmptyResultPanel)
     const std::uint32_t colour = WindowColour(*app);
     EXPECT_NE(colour, kWhite) << "the empty result panel must not look like a white bitmap";
     EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage2),
-                            Picture::Filled(kPanelWidth, kPanelHeight, colour)));
+                            Picture::Filled(kImage2.width, kImage2.height, colour)));
 
     EXPECT_EQ(DescribeStatus(app->Close()), "exit code 0");
 }

@@ -23,9 +23,6 @@ namespace {
 using namespace layout;
 using namespace reference;
 
-constexpr int kPanelWidth = kImage2.width;
-constexpr int kPanelHeight = kImage2.height;
-
 // Z: is the root of the Unix file system in every prefix.
 std::string WindowsPath(const std::string& unixPath)
 {
@@ -115,7 +112,7 @@ TEST_F(WineWindow, OpensAtItsPlaceWithThePortraitAndTheFocusOnZmensi)
         app->CaptureInClient({kImage1.x + kImage1.width + 3, kImage1.CenterY(), 1, 1}).At(0, 0);
     EXPECT_NE(colour, kWhite);
     EXPECT_TRUE(SamePicture(app->CaptureInClient(kImage2),
-                            Picture::Filled(kPanelWidth, kPanelHeight, colour)));
+                            Picture::Filled(kImage2.width, kImage2.height, colour)));
     EXPECT_EQ(Close(*app), "exit code 0");
 }
 
@@ -132,9 +129,8 @@ TEST_F(WineWindow, EachClickShowsItsExactResult)
     const auto app = Start();
     int n = 0;
     for (const Click& click : clicks) {
-        const Picture expected = click.button == kZmensi
-                                     ? ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight)
-                                     : ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+        const Picture expected =
+            click.button == kZmensi ? ShrunkResultPanel() : FilteredResultPanel(draws);
         EXPECT_TRUE(
             NoDifference(app->AwaitShown(kImage2, expected, [&] { app->Click(click.button); })))
             << "click " << ++n << " on " << click.name;
@@ -147,9 +143,9 @@ TEST_F(WineWindow, EachClickShowsItsExactResult)
 TEST_F(WineWindow, KeyboardMovesTheFocusAndPressesTheFocusedButton)
 {
     RandomDraws draws;
-    const Picture shrunk = ExpectedShrink(Portrait(), kPanelWidth, kPanelHeight);
-    const Picture filtered1 = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
-    const Picture filtered2 = ExpectedFilter(Portrait(), kPanelWidth, kPanelHeight, draws);
+    const Picture& shrunk = ShrunkResultPanel();
+    const Picture filtered1 = FilteredResultPanel(draws);
+    const Picture filtered2 = FilteredResultPanel(draws);
     struct Step
     {
         const char* keys;

@@ -1,4 +1,5 @@
 #include "tests/reference/Rules.h"
+#include "tests/reference/Layout.h"
 
 namespace reference {
 
@@ -30,6 +31,18 @@ Picture ExpectedFilter(const Picture& source, int panelWidth, int panelHeight, R
                 p.Set(col, row, source.At(x, y));
         });
     return p;
+}
+
+const Picture& ShrunkResultPanel()
+{
+    static const Picture p =
+        ExpectedShrink(Portrait(), layout::kImage2.width, layout::kImage2.height);
+    return p;
+}
+
+Picture FilteredResultPanel(RandomDraws& draws)
+{
+    return ExpectedFilter(Portrait(), layout::kImage2.width, layout::kImage2.height, draws);
 }
 
 } // namespace reference

@@ -46,4 +46,8 @@ Picture ExpectedShrink(const Picture& source, int panelWidth, int panelHeight);
 // that falls outside the picture. Advances the draws by two per pixel.
 Picture ExpectedFilter(const Picture& source, int panelWidth, int panelHeight, RandomDraws& draws);
 
+// Both on the program's own result panel, from its portrait.
+const Picture& ShrunkResultPanel();
+Picture FilteredResultPanel(RandomDraws& draws);
+
 } // namespace reference
